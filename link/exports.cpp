@@ -1,0 +1,123 @@
+// The library's five exports. In an ELF object `_init` normally names the start-up routine
+// that the loader runs; this library is linked without the C start-up files and points the
+// loader's start-up entry at tollanLoadEntry, so `_init` is an ordinary function here.
+#define TOLLAN_BUILDING
+#include "tollan.h"
+
+#include <climits>
+#include <cstring>
+
+#include "exchange.h"
+#include "packet.h"
+#include "port_name.h"
+
+namespace {
+
+DeviceEntry deviceTableCopy[deviceCount];
+
+bool validIndex(int32_t index) { return index >= 0 && index < deviceCount; }
+
+// Opens port n and probes it; leaves the port open only when the board answered.
+bool tryPort(int n)
+{
+    char device[PATH_MAX];
+    if (!tollan::portDevicePath(n, device, sizeof device) || !tollan::openPort(device))
+        return false;
+    std::uint8_t request[tollan::maxPacket];
+    std::uint8_t answer[3];
+    tollan::buildProbe(request);
+    if (tollan::readExchange(request, answer, sizeof answer) == readOk)
+        return true;
+    tollan::closePort();
+    return false;
+}
+
+void sendSetupPackets()
+{
+    std::uint8_t request[tollan::maxPacket];
+    for (int k = 0; k < deviceCount; ++k) {
+        tollan::buildSetup(request, k, deviceTableCopy[k].kind);
+        tollan::writeExchange(request);  // a failing set-up packet is not reported
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+// The loader's start-up and clean-up entry: nothing to do, no port is touched.
+__attribute__((visibility("hidden"), used)) int tollanLoadEntry(void*, unsigned, void*)
+{
+    return 1;
+}
+
+int32_t _getVer(void)
+{
+    return libraryVersion;
+}
+
+int32_t _init(int32_t port, const DeviceEntry* table)
+{
+    std::memcpy(deviceTableCopy, table, sizeof deviceTableCopy);
+    int32_t result;
+    if (port == portKeep) {
+        result = portKeep;
+    } else {
+        tollan::closePort();
+        result = portNone;
+        if (port == portSearch) {
+            for (int n = 1; n <= portCount; ++n) {
+                if (tryPort(n)) {
+                    result = n;
+                    break;
+                }
+            }
+        } else if (tryPort(port)) {
+            result = port;
+        }
+        if (result == portNone)
+            return portNone;
+    }
+    sendSetupPackets();
+    return result;
+}
+
+int32_t _close(void)
+{
+    if (!tollan::portOpen())
+        return 0;
+    return tollan::closePort() ? 1 : 0;
+}
+
+int32_t _readData(int32_t index, int32_t reg, uint8_t* dest, int32_t len)
+{
+    // Out-of-range arguments would reach past the caller's buffers or the table: refuse
+    // them before anything is sent.
+    if (!validIndex(index) || len < 0 || len > 255 || (len > 0 && dest == nullptr))
+        return readRequestNotSent;
+    std::uint8_t request[tollan::maxPacket];
+    std::uint8_t data[255 + 5];
+    const std::size_t d = static_cast<std::size_t>(len) + 5;
+    tollan::buildRead(request, index, deviceTableCopy[index], reg, len);
+    int status = tollan::readExchange(request, data, d);
+    if (status == readOk && len > 0)
+        std::memcpy(dest, data + 5, static_cast<std::size_t>(len));
+    return status;
+}
+
+int32_t _writeData(int32_t index, int32_t reg, const uint8_t* src, int32_t len)
+{
+    if (!validIndex(index) || len < 0)
+        return writeRequestNotSent;
+    const DeviceEntry& entry = deviceTableCopy[index];
+    // A command packet always carries src[0].
+    if (src == nullptr && (len > 0 || entry.kind == kindCommand))
+        return writeRequestNotSent;
+    if (entry.kind != kindCommand && len > tollan::maxWriteLen(entry.kind))
+        return writeRequestNotSent;
+    std::uint8_t request[tollan::maxPacket];
+    tollan::buildWrite(request, index, entry, reg, src, len);
+    return tollan::writeExchange(request);
+}
+
+}  // extern "C"

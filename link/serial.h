@@ -1,0 +1,43 @@
+// Serial layer: one small interface over a POSIX tty, giving the line the board protocol
+// expects (115200 8N1, raw bytes, exclusive use, time-outs as below).
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+
+namespace tollan::serial {
+
+// A read call waits at most this long and then delivers what has arrived.
+inline constexpr std::chrono::milliseconds readCallTime{600};
+// A write of n bytes gives up after n * writePerByte + writeConstant.
+inline constexpr std::chrono::milliseconds writePerByte{5};
+inline constexpr std::chrono::milliseconds writeConstant{600};
+
+// One monotonic deadline per blocking call.
+class Deadline {
+public:
+    explicit Deadline(std::chrono::steady_clock::duration budget)
+        : end_(std::chrono::steady_clock::now() + budget) {}
+    // Milliseconds left for poll(), rounded up so a wait never ends early; 0 once passed.
+    int pollTimeout() const;
+    bool passed() const { return std::chrono::steady_clock::now() >= end_; }
+
+private:
+    std::chrono::steady_clock::time_point end_;
+};
+
+// Opens and sets up the device; the file descriptor, or -1 when the device is missing,
+// held by someone else or is not a serial line.
+int open(const char* path);
+// One read call: waits until n bytes have arrived or readCallTime has passed and returns
+// how many arrived (possibly 0); -1 when the line failed (error or hang-up).
+long readCall(int fd, std::uint8_t* buf, std::size_t n);
+// Writes all n bytes within the write time-out; false on error or time-out.
+bool write(int fd, const std::uint8_t* buf, std::size_t n);
+// Discards received bytes that have not been read.
+void purge(int fd);
+// Gives up exclusive use and closes; true when the close call succeeded.
+bool close(int fd);
+
+}  // namespace tollan::serial

@@ -1,0 +1,145 @@
+#include "serial.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace tollan::serial {
+
+int Deadline::pollTimeout() const
+{
+    auto left = end_ - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero())
+        return 0;
+    auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    return ms > 0x7fffffff ? 0x7fffffff : static_cast<int>(ms);
+}
+
+namespace {
+
+bool configure(int fd)
+{
+    termios tio{};
+    if (::tcgetattr(fd, &tio) != 0)
+        return false;
+    ::cfmakeraw(&tio);
+    tio.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK | ISTRIP | IGNPAR | PARMRK);
+    tio.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
+    tio.c_cflag |= CS8 | CREAD | CLOCAL;
+    // VMIN 1 makes a non-blocking read with nothing there fail with EAGAIN, so a read of 0
+    // bytes means the line hung up.
+    tio.c_cc[VMIN] = 1;
+    tio.c_cc[VTIME] = 0;
+    if (::cfsetispeed(&tio, B115200) != 0 || ::cfsetospeed(&tio, B115200) != 0)
+        return false;
+    return ::tcsetattr(fd, TCSANOW, &tio) == 0;
+}
+
+}  // namespace
+
+int open(const char* path)
+{
+    int fd;
+    do {
+        fd = ::open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return -1;
+    // flock holds against every process, root included; TIOCEXCL keeps others from even
+    // opening the line where the driver supports it.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    ::ioctl(fd, TIOCEXCL);
+    if (!configure(fd)) {
+        ::ioctl(fd, TIOCNXCL);
+        ::close(fd);
+        return -1;
+    }
+    // Pseudo-terminals refuse the modem lines; that is not an error.
+    int dtr = TIOCM_DTR;
+    ::ioctl(fd, TIOCMBIS, &dtr);
+    return fd;
+}
+
+long readCall(int fd, std::uint8_t* buf, std::size_t n)
+{
+    if (fd < 0)
+        return -1;
+    std::size_t got = 0;
+    Deadline deadline(readCallTime);
+    while (got < n) {
+        ssize_t r = ::read(fd, buf + got, n - got);
+        if (r > 0) {
+            got += static_cast<std::size_t>(r);
+            continue;
+        }
+        if (r == 0)
+            return -1;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN)
+            return -1;
+        int timeout = deadline.pollTimeout();
+        if (timeout == 0)
+            break;
+        pollfd p{fd, POLLIN, 0};
+        int ready = ::poll(&p, 1, timeout);
+        if (ready < 0 && errno != EINTR)
+            return -1;
+        if (ready > 0 && (p.revents & POLLNVAL))
+            return -1;
+        // A hang-up with nothing left to read would otherwise spin until the deadline.
+        if (ready > 0 && (p.revents & (POLLHUP | POLLERR)) && !(p.revents & POLLIN))
+            return -1;
+    }
+    return static_cast<long>(got);
+}
+
+bool write(int fd, const std::uint8_t* buf, std::size_t n)
+{
+    if (fd < 0)
+        return false;
+    std::size_t done = 0;
+    Deadline deadline(writeConstant + writePerByte * static_cast<long>(n));
+    while (done < n) {
+        ssize_t w = ::write(fd, buf + done, n - done);
+        if (w > 0) {
+            done += static_cast<std::size_t>(w);
+            continue;
+        }
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w < 0 && errno != EAGAIN)
+            return false;
+        int timeout = deadline.pollTimeout();
+        if (timeout == 0)
+            return false;
+        pollfd p{fd, POLLOUT, 0};
+        int ready = ::poll(&p, 1, timeout);
+        if (ready < 0 && errno != EINTR)
+            return false;
+        if (ready > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)))
+            return false;
+    }
+    return true;
+}
+
+void purge(int fd)
+{
+    if (fd >= 0)
+        ::tcflush(fd, TCIFLUSH);
+}
+
+bool close(int fd)
+{
+    ::ioctl(fd, TIOCNXCL);
+    return ::close(fd) == 0;
+}
+
+}  // namespace tollan::serial

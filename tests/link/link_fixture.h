@@ -1,0 +1,111 @@
+// Shared pieces of the library tests: the library bound as the program binds it (dlopen and
+// dlsym by name), and a folder of COMn links to simulated boards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <dlfcn.h>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board_sim.h"
+#include "tollan.h"
+
+namespace linktest {
+
+struct Library {
+    void* handle = nullptr;
+    TollanGetVer getVer = nullptr;
+    TollanInit init = nullptr;
+    TollanClose close = nullptr;
+    TollanReadData readData = nullptr;
+    TollanWriteData writeData = nullptr;
+
+    static Library& get()
+    {
+        static Library lib = [] {
+            Library l;
+            l.handle = ::dlopen(TOLLAN_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+            if (l.handle) {
+                l.getVer = reinterpret_cast<TollanGetVer>(::dlsym(l.handle, "_getVer"));
+                l.init = reinterpret_cast<TollanInit>(::dlsym(l.handle, "_init"));
+                l.close = reinterpret_cast<TollanClose>(::dlsym(l.handle, "_close"));
+                l.readData = reinterpret_cast<TollanReadData>(::dlsym(l.handle, "_readData"));
+                l.writeData = reinterpret_cast<TollanWriteData>(::dlsym(l.handle, "_writeData"));
+            }
+            return l;
+        }();
+        return lib;
+    }
+};
+
+// The application's table: codec on I2C, the interface processor, the receiver.
+inline std::vector<DeviceEntry> defaultTable()
+{
+    std::vector<DeviceEntry> t(deviceCount, DeviceEntry{kindCommand, 0});
+    t[0] = {kindIic, 0x46};
+    t[1] = {kindCommand, 0xAF};
+    t[6] = {kindRegisterOnly, 0};
+    return t;
+}
+
+// A fresh folder named by TOLLAN_PORT_DIR, removed afterwards.
+class PortDir {
+public:
+    PortDir()
+    {
+        char tmpl[] = "/tmp/tollan-ports-XXXXXX";
+        path_ = ::mkdtemp(tmpl);
+        ::setenv("TOLLAN_PORT_DIR", path_.c_str(), 1);
+    }
+    ~PortDir()
+    {
+        ::unsetenv("TOLLAN_PORT_DIR");
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+    std::string com(int n) const { return path_ + "/COM" + std::to_string(n); }
+
+private:
+    std::string path_;
+};
+
+// A board on COMn of a fresh port folder, and the library closed after each test.
+class BoardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(lib().handle, nullptr) << ::dlerror();
+        board_ = std::make_unique<boardsim::Board>();
+        board_->linkAs(ports_.path(), 1);
+    }
+    void TearDown() override { lib().close(); }
+
+    static Library& lib() { return Library::get(); }
+    boardsim::Board& board() { return *board_; }
+    // Opens COM1 with the default table and forgets the start-up traffic.
+    void openBoard()
+    {
+        auto table = defaultTable();
+        ASSERT_EQ(lib().init(portSearch, table.data()), 1);
+        ASSERT_TRUE(board().waitForRequests(9, std::chrono::seconds(2)));
+        board().clearLog();
+    }
+    // Requests logged so far, as hex lines.
+    std::vector<std::string> wire() const
+    {
+        std::vector<std::string> lines;
+        for (const auto& r : board_->requests())
+            lines.push_back(r.hex());
+        return lines;
+    }
+
+    PortDir ports_;
+    std::unique_ptr<boardsim::Board> board_;
+};
+
+}  // namespace linktest
