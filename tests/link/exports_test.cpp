@@ -156,8 +156,9 @@ TEST_P(ExchangeFaults, GiveTheirStatus)
                  : c.op == FaultCase::Write ? lib().writeData(0, 0x41, &value, 1)
                                             : lib().writeData(1, 0x1E, &value, 1);
     EXPECT_EQ(status, c.status);
-    if (c.op == FaultCase::Read)
+    if (c.op == FaultCase::Read) {
         EXPECT_EQ(dest, c.status == readOk ? 0x99 : 0xEE);
+    }
     if (c.fault == Fault::Close)
         return;
     // Whatever the failed exchange left on the line is gone: the next one is clean.

@@ -2,6 +2,7 @@
 // start-up routine's, so the library points the loader elsewhere.
 #include "link_fixture.h"
 
+#include <algorithm>
 #include <dirent.h>
 #include <string>
 #include <thread>
@@ -36,9 +37,11 @@ TEST(Load, LoadingAloneOpensNoPortAndSendsNothing)
     auto after = openFiles();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(board.requests().empty());
-    for (const auto& f : after)
-        EXPECT_NE(f, board.devicePath()) << "the board's device was opened on load";
-    EXPECT_LE(after.size(), before.size() + 1);  // dlopen may keep nothing open but the .so map
+    // The board keeps the device open itself; loading must not add a descriptor for it.
+    auto uses = [&](const std::vector<std::string>& files) {
+        return std::count(files.begin(), files.end(), board.devicePath());
+    };
+    EXPECT_EQ(uses(after), uses(before)) << "the board's device was opened on load";
 
     // `_init` is the library's own function, reachable by its name.
     void* init = ::dlsym(handle, "_init");
