@@ -1,0 +1,137 @@
+#include "dialogs.h"
+
+#include "vexocore/file_name.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace {
+
+QString& titleStore()
+{
+    static QString title;
+    return title;
+}
+
+class QtDialogs final : public Dialogs {
+public:
+    void message(const QString& text) override { exec(BoxKind::Message, text, applicationTitle()); }
+    void error(const QString& text, const QString& caption) override { exec(BoxKind::Error, text, caption); }
+    bool question(const QString& text, const QString& caption) override
+    {
+        return exec(BoxKind::Question, text, caption) == QMessageBox::Yes;
+    }
+    void exception(const QString& text) override { exec(BoxKind::Exception, text, applicationTitle()); }
+
+    std::optional<QString> openFileName(const FileDialog& d) override { return run(d, QFileDialog::AcceptOpen); }
+    std::optional<QString> saveFileName(const FileDialog& d) override { return run(d, QFileDialog::AcceptSave); }
+
+    int execModal(QDialog& dialog) override { return dialog.exec(); }
+
+private:
+    static int exec(BoxKind kind, const QString& text, const QString& caption)
+    {
+        auto box = makeMessageBox(kind, text, caption, QApplication::activeWindow());
+        return box->exec();
+    }
+
+    static std::optional<QString> run(const FileDialog& d, QFileDialog::AcceptMode mode)
+    {
+        QFileDialog dialog(QApplication::activeWindow());
+        dialog.setAcceptMode(mode);
+        dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        dialog.setNameFilter(qtFilterString(d.filters()));
+        dialog.setDefaultSuffix(d.defaultExt());
+        // Overwriting is asked by the save commands themselves.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        if (!d.fileName.isEmpty())
+            dialog.selectFile(d.fileName);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().first();
+    }
+};
+
+QtDialogs& qtDialogs()
+{
+    static QtDialogs instance;
+    return instance;
+}
+
+Dialogs* current = nullptr;
+
+} // namespace
+
+QString applicationTitle()
+{
+    if (titleStore().isEmpty())
+        return QCoreApplication::applicationName();
+    return titleStore();
+}
+
+void setApplicationTitle(const QString& title)
+{
+    titleStore() = title;
+}
+
+FileDialog::FileDialog(Kind kind, const QString& name, QVector<Filter> filters, QString defaultExt,
+                       QObject* parent)
+    : QObject(parent), kind_(kind), filters_(std::move(filters)), defaultExt_(std::move(defaultExt))
+{
+    setObjectName(name);
+}
+
+bool FileDialog::execute()
+{
+    const auto chosen = kind_ == Kind::Open ? dialogs().openFileName(*this) : dialogs().saveFileName(*this);
+    if (!chosen)
+        return false;
+    fileName = QString::fromStdString(withDefaultExtension(chosen->toStdString(), defaultExt_.toStdString()));
+    return true;
+}
+
+Dialogs& dialogs()
+{
+    return current ? *current : qtDialogs();
+}
+
+void setDialogs(Dialogs* replacement)
+{
+    current = replacement;
+}
+
+std::unique_ptr<QMessageBox> makeMessageBox(BoxKind kind, const QString& text, const QString& caption,
+                                            QWidget* owner)
+{
+    auto box = std::make_unique<QMessageBox>(owner);
+    box->setWindowTitle(caption);
+    box->setText(text);
+    box->setTextFormat(Qt::PlainText);
+    switch (kind) {
+    case BoxKind::Message:
+        box->setIcon(QMessageBox::NoIcon);
+        box->setStandardButtons(QMessageBox::Ok);
+        break;
+    case BoxKind::Error:
+    case BoxKind::Exception:
+        box->setIcon(QMessageBox::Critical);
+        box->setStandardButtons(QMessageBox::Ok);
+        break;
+    case BoxKind::Question:
+        box->setIcon(QMessageBox::Question);
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    }
+    return box;
+}
+
+QString qtFilterString(const QVector<FileDialog::Filter>& filters)
+{
+    QStringList parts;
+    for (const auto& [description, pattern] : filters)
+        parts << QStringLiteral("%1 (%2)").arg(description, pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern);
+    return parts.join(QStringLiteral(";;"));
+}

@@ -1,0 +1,52 @@
+#include "entry.h"
+
+#include "about.h"
+#include "dialogs.h"
+#include "forms.h"
+#include "guard.h"
+#include "main.h"
+#include "scrProg.h"
+#include "splash.h"
+
+#include <QApplication>
+#include <QPointer>
+
+#include <vector>
+
+int runApplication()
+{
+    // The windows belong to the application object; the splash may free
+    // itself on the way.
+    std::vector<QPointer<QWidget>> windows;
+    try {
+        // Not through the form-creation order below, so it never becomes
+        // the main window.
+        SplashForm = new TSplashForm();
+        windows.emplace_back(SplashForm);
+        SplashForm->show();
+        paintNow(*SplashForm);
+
+        setApplicationTitle(QStringLiteral("Vexo control application"));
+
+        Form1 = new TForm1();
+        windows.emplace_back(Form1);
+        // Closing the main window ends the program.
+        QObject::connect(Form1, &TForm1::formClosed, qApp, &QCoreApplication::quit);
+        AboutDialog = new TAboutDialog();
+        windows.emplace_back(AboutDialog);
+        scriptProgress = new TscriptProgress();
+        windows.emplace_back(scriptProgress);
+
+        Form1->show();
+        QApplication::exec();
+    } catch (...) {
+        showCurrentException();
+    }
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        delete it->data();
+    scriptProgress = nullptr;
+    AboutDialog = nullptr;
+    Form1 = nullptr;
+    SplashForm = nullptr;
+    return 0;
+}

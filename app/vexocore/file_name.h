@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+
+// A name chosen in a file dialog without an extension gets the dialog's
+// default one ("report" -> "report.csv"); a name with any extension is kept.
+std::string withDefaultExtension(const std::string& path, const std::string& extension);
