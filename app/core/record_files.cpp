@@ -1,0 +1,112 @@
+#include "core/record_files.h"
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+#include "core/register_image.h"
+
+namespace vexo {
+
+namespace {
+
+std::string failure(const std::string& what, const std::string& path, int error)
+{
+    return what + " \"" + path + "\": " + std::generic_category().message(error);
+}
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+std::string folderOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The rename is on disk only once the folder itself is flushed; a failure
+// here does not undo the save.
+void syncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+std::string snapshotText(const std::function<uint8_t(int32_t reg)>& readRegister)
+{
+    std::string text;
+    for (int32_t reg = snapshotFirst; reg <= snapshotLast; ++reg)
+        text += historyLine(reg, readRegister(reg)) + "\r\n";
+    return text;
+}
+
+std::string historyText(const std::vector<std::string>& memoLines)
+{
+    std::string text;
+    for (const std::string& line : memoLines)
+        text += line + "\r\n";
+    return text;
+}
+
+FileWriteResult writeFileReplacing(const std::string& path, std::string_view bytes)
+{
+    static std::atomic<unsigned> counter{0};
+
+    struct stat target {};
+    const bool targetExists = ::stat(path.c_str(), &target) == 0;
+    if (targetExists && S_ISDIR(target.st_mode))
+        return {false, failure("Cannot create file", path, EISDIR)};
+
+    // A short name of its own, so that a target name near the length limit
+    // still gets a temporary file.
+    const std::string folder = folderOf(path);
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = folder + "/.vexo-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return {false, failure("Cannot create file", path, errno)};
+    }
+    if (fd < 0)
+        return {false, failure("Cannot create file", path, EEXIST)};
+
+    int error = 0;
+    if (targetExists && ::fchmod(fd, target.st_mode & 07777) != 0)
+        error = errno;
+    if (error == 0 && !writeAll(fd, bytes))
+        error = errno;
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(temp.c_str());
+        return {false, failure("Cannot write file", path, error)};
+    }
+    syncFolder(folder);
+    return {true, {}};
+}
+
+} // namespace vexo

@@ -1,0 +1,37 @@
+#pragma once
+
+// Contents of the register snapshot and history files, and a file writer
+// that leaves the old file in place unless the new one was written whole.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vexo {
+
+inline constexpr int32_t snapshotFirst = 0x40;
+inline constexpr int32_t snapshotLast = 0x7C;
+
+// "0x40, 0x3F\r\n" for each register 0x40-0x7C in ascending order, 732
+// bytes. All reads are made, in order, before the text is returned.
+std::string snapshotText(const std::function<uint8_t(int32_t reg)>& readRegister);
+
+// The history memo's lines, each followed by CR LF, the last one included;
+// an empty memo (no lines) gives an empty file. Nothing is added, removed
+// or checked.
+std::string historyText(const std::vector<std::string>& memoLines);
+
+struct FileWriteResult {
+    bool ok = false;
+    std::string error;  // for the error box when !ok
+};
+
+// Writes a new file beside the target, flushes it to disk and renames it
+// over the target only when it is complete. On failure the old file stays
+// as it was and the partial file is removed. An existing target keeps its
+// permission bits.
+FileWriteResult writeFileReplacing(const std::string& path, std::string_view bytes);
+
+} // namespace vexo

@@ -1,0 +1,130 @@
+#include "core/record_files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace vexo;
+namespace fs = std::filesystem;
+
+TEST(Snapshot, ReadsEveryRegisterInOrder)
+{
+    std::vector<int32_t> reads;
+    const std::string text = snapshotText([&reads](int32_t reg) {
+        reads.push_back(reg);
+        return static_cast<uint8_t>(reg == 0x4D ? 0x60 : reg ^ 0xFF);
+    });
+    ASSERT_EQ(reads.size(), 61u);
+    for (std::size_t i = 0; i < reads.size(); ++i)
+        EXPECT_EQ(reads[i], 0x40 + static_cast<int32_t>(i));
+    EXPECT_EQ(text.size(), 732u);
+    EXPECT_EQ(text.substr(0, 12), "0x40, 0xBF\r\n");
+    EXPECT_NE(text.find("0x4D, 0x60\r\n"), std::string::npos);
+    EXPECT_EQ(text.substr(720), "0x7C, 0x83\r\n");
+}
+
+TEST(Snapshot, WithoutBoardEveryValueIsZero)
+{
+    const std::string text = snapshotText([](int32_t) { return uint8_t{0}; });
+    std::istringstream in(text);
+    std::string line;
+    int reg = 0x40;
+    while (std::getline(in, line)) {
+        char expected[16];
+        std::snprintf(expected, sizeof expected, "0x%02X, 0x00\r", reg++);
+        EXPECT_EQ(line, expected);
+    }
+    EXPECT_EQ(reg, 0x7D);
+}
+
+TEST(History, EveryLineEndsWithCrLf)
+{
+    EXPECT_EQ(historyText({}), "");
+    EXPECT_EQ(historyText({"0x49, 0xFF", "0x40, 0x05"}), "0x49, 0xFF\r\n0x40, 0x05\r\n");
+    EXPECT_EQ(historyText({"typed note", ""}), "typed note\r\n\r\n");
+}
+
+class FileWrite : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/vexo-core-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string read(const fs::path& p) const
+    {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    std::vector<std::string> entries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir))
+            names.push_back(e.path().filename().string());
+        return names;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(FileWrite, CreatesAndReplaces)
+{
+    const std::string path = (dir / "history.csv").string();
+    ASSERT_TRUE(writeFileReplacing(path, "0x49, 0xFF\r\n").ok);
+    EXPECT_EQ(read(path), "0x49, 0xFF\r\n");
+
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(writeFileReplacing(path, "").ok);
+    EXPECT_EQ(read(path), "");
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(entries(), std::vector<std::string>{"history.csv"});
+}
+
+TEST_F(FileWrite, LongNameStillGetsATemporaryFile)
+{
+    const std::string path = (dir / std::string(250, 'h')).string();
+    EXPECT_TRUE(writeFileReplacing(path, "x").ok);
+    EXPECT_EQ(read(path), "x");
+}
+
+TEST_F(FileWrite, FailuresLeaveTheOldFileAndNoLeftovers)
+{
+    const std::string missingFolder = (dir / "nope" / "a.csv").string();
+    const FileWriteResult r1 = writeFileReplacing(missingFolder, "x");
+    EXPECT_FALSE(r1.ok);
+    EXPECT_NE(r1.error.find(missingFolder), std::string::npos);
+
+    fs::create_directory(dir / "sub");
+    EXPECT_FALSE(writeFileReplacing((dir / "sub").string(), "x").ok);
+    EXPECT_TRUE(fs::is_directory(dir / "sub"));
+
+    // A write cut short by the file size limit.
+    const std::string path = (dir / "keep.csv").string();
+    ASSERT_TRUE(writeFileReplacing(path, "old").ok);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const FileWriteResult r2 = writeFileReplacing(path, std::string(4096, 'x'));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(r2.ok);
+    EXPECT_FALSE(r2.error.empty());
+    EXPECT_EQ(read(path), "old");
+    auto names = entries();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"keep.csv", "sub"}));
+}
