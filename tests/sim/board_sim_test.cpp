@@ -330,7 +330,7 @@ TEST_F(SplitAckTest, SecondAckByteComesAfterTheDelayThenTheReply) {
     auto gap = Clock::now() - first;
     ASSERT_EQ(rest.size(), 8u);
     EXPECT_EQ(rest[0], 0x00);
-    EXPECT_GE(gap, 90ms);
+    EXPECT_GE(gap, 50ms);  // measured from our read of 1F, which may itself be late
     host->send(kAck);
     EXPECT_TRUE(eventually([&] { return board->hostAcks() == 1; }));
 }

@@ -37,8 +37,8 @@ constexpr std::uint8_t kInterfaceAddress = 0xAF;
 // 115200 baud with a start and a stop bit around each 8 data bits.
 constexpr std::chrono::nanoseconds kByteTime{86806};
 
-// Waits shorter than this sleep to an absolute deadline; longer ones poll so that input,
-// shutdown and configuration changes are still seen.
+// Waits for a reply byte shorter than this sleep to an absolute deadline; longer ones poll so
+// that input, shutdown and configuration changes are still seen.
 constexpr auto kSleepWindow = 2ms;
 
 [[noreturn]] void throwErrno(const char* what) {
@@ -115,7 +115,7 @@ struct Board::Impl {
 
     // Board thread.
     void run();
-    void wait(std::optional<Clock::time_point> due);
+    void wait(std::optional<Clock::time_point> inDue, std::optional<Clock::time_point> outDue);
     void readInput();
     std::optional<Clock::time_point> actOnInput(Clock::time_point now);
     bool completes(std::uint8_t b) const;
@@ -212,30 +212,39 @@ Board::Impl::~Impl() {
 void Board::Impl::run() {
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     while (!stopping) {
-        auto due = actOnInput(Clock::now());
+        auto inDue = actOnInput(Clock::now());
         flushOutput(Clock::now());
-        if (!out.empty() && !writeBlocked && (!due || out.front().at < *due)) due = out.front().at;
-        wait(due);
+        std::optional<Clock::time_point> outDue;
+        if (!out.empty() && !writeBlocked) outDue = out.front().at;
+        wait(inDue, outDue);
     }
 }
 
-void Board::Impl::wait(std::optional<Clock::time_point> due) {
+void Board::Impl::wait(std::optional<Clock::time_point> inDue, std::optional<Clock::time_point> outDue) {
     timespec timeout{};
-    if (due) {
-        auto left = *due - Clock::now();
+    const timespec* timeoutPtr = nullptr;
+    if (outDue && (!inDue || *outDue <= *inDue)) {
+        auto left = *outDue - Clock::now();
         if (left <= Clock::duration::zero()) return;
-        if (left < kSleepWindow && !writeBlocked) {
-            timespec ts = toTimespec(*due);
+        if (left < kSleepWindow) {
+            timespec ts = toTimespec(*outDue);
             while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
             }
             return;
         }
         // Wake a little early and sleep the last stretch to the exact deadline.
-        timeout = toTimespec(writeBlocked ? left : left - kSleepWindow / 2);
+        timeout = toTimespec(left - kSleepWindow / 2);
+        timeoutPtr = &timeout;
+    } else if (inDue) {
+        // Poll right up to it: bytes that come meanwhile must be read, and so timed, at once.
+        auto left = *inDue - Clock::now();
+        if (left <= Clock::duration::zero()) return;
+        timeout = toTimespec(left);
+        timeoutPtr = &timeout;
     }
     pollfd fds[2] = {{wakeFd.get(), POLLIN, 0},
                      {master.get(), static_cast<short>(POLLIN | (writeBlocked ? POLLOUT : 0)), 0}};
-    int n = ppoll(fds, master.get() >= 0 ? 2 : 1, due ? &timeout : nullptr, nullptr);
+    int n = ppoll(fds, master.get() >= 0 ? 2 : 1, timeoutPtr, nullptr);
     if (n <= 0) return;
     if (fds[0].revents & POLLIN) {
         std::uint64_t count;
