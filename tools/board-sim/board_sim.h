@@ -15,7 +15,8 @@
 namespace boardsim {
 
 // Misbehaviour for one request. A fault is taken by the next request that arrives
-// (in arrival order) once armed; see Board::injectFault.
+// (in arrival order) once armed; see Board::injectFault. Requests with a bad checksum take
+// none, and a faulty answer does not undo the request's effect on the registers.
 enum class Fault {
     None,
     Silent,      // read the request, answer nothing at all
