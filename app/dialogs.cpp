@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <utility>
+
 namespace {
 
 QString& titleStore()
@@ -98,9 +100,9 @@ Dialogs& dialogs()
     return current ? *current : qtDialogs();
 }
 
-void setDialogs(Dialogs* replacement)
+Dialogs* setDialogs(Dialogs* replacement)
 {
-    current = replacement;
+    return std::exchange(current, replacement);
 }
 
 std::unique_ptr<QMessageBox> makeMessageBox(BoxKind kind, const QString& text, const QString& caption,

@@ -64,8 +64,8 @@ public:
 };
 
 Dialogs& dialogs();
-// nullptr puts back the boxes of Qt.
-void setDialogs(Dialogs* replacement);
+// Gives the one replaced; nullptr stands for the boxes of Qt.
+Dialogs* setDialogs(Dialogs* replacement);
 
 // The boxes that the Qt implementation shows, built but not shown.
 enum class BoxKind { Message, Error, Question, Exception };

@@ -169,7 +169,6 @@ void TForm1::buildLayout()
     buildMenu();
 
     auto* client = new QWidget(this);
-    client->setObjectName(QStringLiteral("client"));
     client->setFixedSize(739, 543 - 19);
     setCentralWidget(client);
 
