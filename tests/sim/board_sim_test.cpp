@@ -292,7 +292,7 @@ TEST_P(FaultTest, ReadExchangeMisbehavesOnceThenRecovers) {
 INSTANTIATE_TEST_SUITE_P(Faults, FaultTest,
                          ::testing::Values(FaultCase{"None", Fault::None, 13, {0x1F, 0x00, 0x1E, 0x07}, true},
                                            FaultCase{"Silent", Fault::Silent, 0, {}, false},
-                                           FaultCase{"BadAck", Fault::BadAck, 2, {0x1F, 0x01}, false},
+                                           FaultCase{"BadAck", Fault::BadAck, 13, {0x1F, 0x01, 0x1E, 0x07}, false},
                                            FaultCase{"AckHalf", Fault::AckHalf, 1, {0x1F}, false},
                                            FaultCase{"ShortReply", Fault::ShortReply, 12, {0x1F, 0x00}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -352,7 +352,11 @@ TEST_F(BoardTest, FaultsAreTakenInArrivalOrderAfterTheSkip) {
     host->send(kAck);
 
     board->injectFault(Fault::BadAck, -1);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(host->exchange(kProbe, 3, 100ms), (Bytes{0x1F, 0x01}));
+    for (int i = 0; i < 3; ++i) {
+        Bytes got = host->exchange(kProbe, 9, 100ms);
+        ASSERT_EQ(got.size(), 9u);
+        EXPECT_EQ(Bytes(got.begin(), got.begin() + 2), (Bytes{0x1F, 0x01}));
+    }
     board->injectFault(Fault::Silent, -1);  // replaces the armed fault
     EXPECT_TRUE(host->exchange(kProbe, 1, 50ms).empty());
     board->clearFaults();

@@ -40,6 +40,7 @@ constexpr std::chrono::nanoseconds kByteTime{86806};
 // Waits for a reply byte shorter than this sleep to an absolute deadline; longer ones poll so
 // that input, shutdown and configuration changes are still seen.
 constexpr auto kSleepWindow = 2ms;
+constexpr auto kSpinWindow = 40us;
 
 [[noreturn]] void throwErrno(const char* what) {
     throw std::system_error(errno, std::generic_category(), what);
@@ -227,8 +228,12 @@ void Board::Impl::wait(std::optional<Clock::time_point> inDue, std::optional<Clo
         auto left = *outDue - Clock::now();
         if (left <= Clock::duration::zero()) return;
         if (left < kSleepWindow) {
-            timespec ts = toTimespec(*outDue);
+            // A timer wakes tens of microseconds late; sleep to just short of the byte's time
+            // and spin the rest, so paced bytes leave when a real line would deliver them.
+            timespec ts = toTimespec(*outDue - kSpinWindow);
             while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+            }
+            while (Clock::now() < *outDue) {
             }
             return;
         }
@@ -375,7 +380,10 @@ void Board::Impl::respond(const Answer& answer, Fault f, Clock::time_point at) {
     case Fault::Silent:
         break;
     case Fault::BadAck:
-        schedule({kAck0, 0x01}, at);
+        // A garbled acknowledgement, the rest of the answer as usual: whatever the library
+        // does not read of it is left on the line.
+        full[1] = 0x01;
+        schedule(full, at);
         break;
     case Fault::SplitAck:
         schedule({kAck0}, at);

@@ -20,7 +20,7 @@ namespace boardsim {
 enum class Fault {
     None,
     Silent,      // read the request, answer nothing at all
-    BadAck,      // answer 1F 01 instead of 1F 00, then nothing more
+    BadAck,      // answer 1F 01 instead of 1F 00, then the rest of the answer; expect no host acknowledgement
     SplitAck,    // send 1F, then 00 after splitDelay (a later read call of the library), then carry on
     AckHalf,     // send only 1F and nothing more
     ShortReply,  // acknowledge, then send the reply one byte short; expect no host acknowledgement
