@@ -443,8 +443,11 @@ void StatusBar::setSimpleText(const QString& text)
 MenuItem::MenuItem(QMenu* menu, const QString& name, const QString& caption) : QAction(caption, menu), menu_(menu)
 {
     setObjectName(name);
-    if (caption == QLatin1String("-"))
+    // "-" makes a separator line; a text would show on it as a section title.
+    if (caption == QLatin1String("-")) {
         setSeparator(true);
+        setText(QString());
+    }
     menu->addAction(this);
     connect(this, &QAction::triggered, this, [this](bool checked) { picked(checked); });
 }

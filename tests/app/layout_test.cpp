@@ -613,6 +613,7 @@ TEST_F(MainWindow, MenuTree)
         for (QAction* action : actions) {
             QString line = indent + action->objectName();
             if (action->isSeparator()) {
+                EXPECT_TRUE(action->text().isEmpty()) << "a text shows on the line";
                 tree << line + QStringLiteral(" -");
                 continue;
             }
