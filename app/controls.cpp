@@ -182,11 +182,12 @@ void RadioGroup::setItemIndex(int index)
         return;
     itemIndex_ = index;
     if (index < 0) {
+        // Only an item that becomes checked clicks the group.
         for (RadioButton* button : buttons_)
             button->setChecked(false);
-    } else {
-        buttons_[static_cast<size_t>(index)]->setChecked(true);
+        return;
     }
+    buttons_[static_cast<size_t>(index)]->setChecked(true);
     runGuarded([this] {
         if (onClick)
             onClick(*this);

@@ -6,7 +6,7 @@
 //  - a track bar runs onChange when its position changes (after clamping), by
 //    the user or by code, and once more at the end of each user move;
 //  - a check box runs onClick on every change of state, by the user or code;
-//  - a radio group runs onClick when its item index changes;
+//  - a radio group runs onClick when another item becomes selected;
 //  - a radio button runs onClick only when it becomes checked, and checking it
 //    unchecks its sibling radio buttons without their handlers;
 //  - a combo box runs onChange only when the user picks an item;
@@ -114,7 +114,8 @@ public:
                const QString& name);
 
     int itemIndex() const { return itemIndex_; }
-    // -1 unchecks every item.  Runs onClick when the index changes.
+    // Runs onClick when an item becomes selected; -1 unchecks every item
+    // and runs nothing.
     void setItemIndex(int index);
     QStringList items() const;
     int columns() const { return columns_; }

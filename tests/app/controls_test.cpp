@@ -165,7 +165,7 @@ TEST(CheckBoxEvents, AHandlerThatSetsItsOwnBoxRunsAgainForThatChange)
 
 // ---- Radio group
 
-TEST(RadioGroupEvents, ClickRunsWhenTheItemIndexChanges)
+TEST(RadioGroupEvents, ClickRunsWhenAnotherItemBecomesSelected)
 {
     const struct {
         const char* what;
@@ -176,7 +176,7 @@ TEST(RadioGroupEvents, ClickRunsWhenTheItemIndexChanges)
     } cases[] = {
         {"code selects another item", 0, [](RadioGroup& g) { g.setItemIndex(1); }, {1}, 1},
         {"code selects the same item", 1, [](RadioGroup& g) { g.setItemIndex(1); }, {}, 1},
-        {"code selects no item", 0, [](RadioGroup& g) { g.setItemIndex(-1); }, {-1}, -1},
+        {"code selects no item", 0, [](RadioGroup& g) { g.setItemIndex(-1); }, {}, -1},
         {"code beyond the items takes the last", 0, [](RadioGroup& g) { g.setItemIndex(7); }, {2}, 2},
         {"user clicks another item", 0, [](RadioGroup& g) { userClickItem(g, 2); }, {2}, 2},
         {"user clicks the selected item", 1, [](RadioGroup& g) { userClickItem(g, 1); }, {}, 1},
