@@ -1,6 +1,6 @@
 #include "dialogs.h"
 
-#include "vexocore/file_name.h"
+#include "core/file_name.h"
 
 #include <QApplication>
 #include <QDialog>

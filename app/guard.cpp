@@ -1,6 +1,6 @@
 #include "guard.h"
 
-#include "vexocore/exception.h"
+#include "core/exception.h"
 #include "dialogs.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "main.h"
 
-#include "vexocore/hint.h"
+#include "core/hint.h"
 #include "forms.h"
 #include "pictures.h"
 

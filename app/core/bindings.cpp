@@ -1,4 +1,5 @@
 #include "core/bindings.h"
+#include "core/hint.h"
 
 #include "core/numbers.h"
 
@@ -87,10 +88,7 @@ static_assert(ascending(radioBindings, radioBindings.size(), [](const RadioBindi
 
 std::string hint(uint8_t reg, int32_t high, int32_t low)
 {
-    std::string text = "Reg#" + toHex(reg, 2) + "H, Bit" + std::to_string(high);
-    if (high != low)
-        text += "-" + std::to_string(low);
-    return text;
+    return fieldHint(reg, high, low);
 }
 
 } // namespace

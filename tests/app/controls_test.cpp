@@ -6,7 +6,7 @@
 #include "recording_dialogs.h"
 #include "user_input.h"
 
-#include "vexocore/exception.h"
+#include "core/exception.h"
 
 #include <QApplication>
 #include <QImage>

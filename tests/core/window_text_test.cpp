@@ -1,6 +1,6 @@
-#include "vexocore/exception.h"
-#include "vexocore/file_name.h"
-#include "vexocore/hint.h"
+#include "core/exception.h"
+#include "core/file_name.h"
+#include "core/hint.h"
 
 #include <gtest/gtest.h>
 

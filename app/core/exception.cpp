@@ -1,4 +1,4 @@
-#include "vexocore/exception.h"
+#include "core/exception.h"
 
 std::string exceptionBoxText(const std::string& message)
 {

@@ -1,4 +1,4 @@
-#include "vexocore/hint.h"
+#include "core/hint.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "vexocore/file_name.h"
+#include "core/file_name.h"
 
 std::string withDefaultExtension(const std::string& path, const std::string& extension)
 {
