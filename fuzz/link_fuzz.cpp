@@ -158,12 +158,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // A board that stops reading makes the library's writes fail, not kill the process.
     std::signal(SIGPIPE, SIG_IGN);
-    // A port asked for by number is looked for here, and none is found.
+    // A port asked for by number is looked for in a folder that no longer exists, so none
+    // is found and a crash leaves nothing behind.
     static char dir[] = "/tmp/vexo-fuzz-ports-XXXXXX";
-    if (!::mkdtemp(dir))
+    if (!::mkdtemp(dir) || ::rmdir(dir) != 0)
         std::abort();
     ::setenv("TOLLAN_PORT_DIR", dir, 1);
-    std::atexit([] { ::rmdir(dir); });
     return 0;
 }
 
