@@ -8,6 +8,18 @@ namespace {
 
 std::uint8_t low(std::int32_t v) { return static_cast<std::uint8_t>(v & 0xFF); }
 
+// Last register of a block, modulo 256; unsigned so any 32-bit register number wraps.
+std::uint8_t endRegister(std::int32_t reg, std::int32_t len)
+{
+    return static_cast<std::uint8_t>(static_cast<std::uint32_t>(reg) + static_cast<std::uint32_t>(len) - 1u);
+}
+
+void copyData(std::uint8_t* to, const std::uint8_t* src, std::int32_t len)
+{
+    if (len > 0)
+        std::memcpy(to, src, static_cast<std::size_t>(len));
+}
+
 }  // namespace
 
 std::uint16_t checksum(const std::uint8_t* bytes, std::size_t n)
@@ -57,7 +69,7 @@ std::size_t buildRead(std::uint8_t* request, int index, const DeviceEntry& entry
     switch (entry.kind) {
     case kindSpi:
         request[4] = low(reg) | 0x80;
-        request[5] = low(reg + len - 1) | 0x80;
+        request[5] = endRegister(reg, len) | 0x80;
         request[7] = low(entry.address);
         break;
     case kindRegisterOnly:
@@ -91,9 +103,9 @@ std::size_t buildWrite(std::uint8_t* request, int index, const DeviceEntry& entr
         body[0] = static_cast<std::uint8_t>(index & 0x0F);
         body[1] = kindSpi;
         body[2] = low(reg);
-        body[3] = low(reg + len - 1);  // plain: only reads mark the register bytes
+        body[3] = endRegister(reg, len);  // plain: only reads mark the register bytes
         body[4] = low(entry.address);
-        std::memcpy(body + 5, src, static_cast<std::size_t>(len));
+        copyData(body + 5, src, len);
         return frame(request);
     case kindRegisterOnly:
         request[1] = low(len + 4);
@@ -101,7 +113,7 @@ std::size_t buildWrite(std::uint8_t* request, int index, const DeviceEntry& entr
         body[1] = kindRegisterOnly;
         body[2] = low(reg);
         body[3] = low(reg);
-        std::memcpy(body + 4, src, static_cast<std::size_t>(len));
+        copyData(body + 4, src, len);
         return frame(request);
     default:
         // I2C, and kinds with no write layout of their own: device address, then register.
@@ -110,7 +122,7 @@ std::size_t buildWrite(std::uint8_t* request, int index, const DeviceEntry& entr
         body[1] = low(entry.kind);
         body[2] = low(entry.address);
         body[3] = low(reg);
-        std::memcpy(body + 4, src, static_cast<std::size_t>(len));
+        copyData(body + 4, src, len);
         return frame(request);
     }
 }

@@ -1,6 +1,7 @@
 // Request layouts byte for byte, and port naming.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -109,6 +110,20 @@ TEST(Packet, LongestBodyKeepsChecksumIn16Bits)
     EXPECT_EQ(tollan::buildWrite(r, 0, spiCodec, 0x40, data.data(), 250), 259u);
     EXPECT_EQ(tollan::maxWriteLen(kindSpi), 250);
     EXPECT_EQ(tollan::maxWriteLen(kindIic), 251);
+}
+
+TEST(Packet, ExtremeArgumentsWrapInsteadOfOverflowing)
+{
+    std::uint8_t r[tollan::maxPacket];
+    // Any 32-bit register number may come from a script; the end register wraps modulo 256.
+    tollan::buildRead(r, 0, spiCodec, INT32_MAX, 1);
+    EXPECT_EQ(r[4], 0xFF);
+    EXPECT_EQ(r[5], 0xFF);
+    tollan::buildWrite(r, 0, spiCodec, INT32_MIN, nullptr, 0);
+    EXPECT_EQ(r[5], 0xFF);
+    // No data, no source needed.
+    EXPECT_EQ(tollan::buildWrite(r, 0, i2cCodec, 0x40, nullptr, 0), 8u);
+    EXPECT_EQ(tollan::buildWrite(r, 6, receiver, 0xE8, nullptr, 0), 8u);
 }
 
 TEST(Packet, ChecksumExample)
