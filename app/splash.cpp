@@ -30,6 +30,12 @@ TSplashForm::TSplashForm(QWidget* owner)
     centreOnScreen(*this);
 }
 
+TSplashForm::~TSplashForm()
+{
+    if (SplashForm == this)
+        SplashForm = nullptr;
+}
+
 void TSplashForm::FormClose(CloseAction& Action)
 {
     Action = CloseAction::Free;

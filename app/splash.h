@@ -10,6 +10,8 @@ class TSplashForm : public QWidget {
     Q_OBJECT
 public:
     explicit TSplashForm(QWidget* owner = nullptr);
+    // Closing frees the window; the start-up then finds no splash to use.
+    ~TSplashForm() override;
 
     ProgressBar* ProgressBar1;
     Label* Label1;

@@ -73,10 +73,12 @@ TEST(SplashWindow, ShowsOnlyItsWhiteAreaUntilTheStartUpWritesIt)
 TEST(SplashWindow, ClosingItFreesIt)
 {
     QPointer<TSplashForm> splash = new TSplashForm();
+    SplashForm = splash;
     splash->show();
     closeRequest(*splash);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(splash.isNull());
+    EXPECT_EQ(SplashForm, nullptr) << "the start-up must not find a freed splash";
 }
 
 TEST(AboutDialog, Layout)
