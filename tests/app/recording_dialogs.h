@@ -9,6 +9,7 @@
 #include <QDialog>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -33,32 +34,41 @@ public:
     std::deque<bool> answers;
     std::deque<QString> fileNames; // a null QString cancels
     std::deque<int> modalResults;
+    // Runs as each box or dialog comes up, to look at the program then.
+    std::function<void(const Shown&)> onShown;
 
-    void message(const QString& text) override { shown.push_back({Kind::Message, text, applicationTitle()}); }
-    void error(const QString& text, const QString& caption) override { shown.push_back({Kind::Error, text, caption}); }
+    void message(const QString& text) override { record({Kind::Message, text, applicationTitle()}); }
+    void error(const QString& text, const QString& caption) override { record({Kind::Error, text, caption}); }
     bool question(const QString& text, const QString& caption) override
     {
-        shown.push_back({Kind::Question, text, caption});
+        record({Kind::Question, text, caption});
         return take(answers, false);
     }
-    void exception(const QString& text) override { shown.push_back({Kind::Exception, text, applicationTitle()}); }
+    void exception(const QString& text) override { record({Kind::Exception, text, applicationTitle()}); }
     std::optional<QString> openFileName(const FileDialog& dialog) override
     {
-        shown.push_back({Kind::OpenFile, dialog.objectName(), QString()});
+        record({Kind::OpenFile, dialog.objectName(), QString()});
         return chosenFile();
     }
     std::optional<QString> saveFileName(const FileDialog& dialog) override
     {
-        shown.push_back({Kind::SaveFile, dialog.objectName(), QString()});
+        record({Kind::SaveFile, dialog.objectName(), QString()});
         return chosenFile();
     }
     int execModal(QDialog& dialog) override
     {
-        shown.push_back({Kind::Modal, dialog.objectName(), QString()});
+        record({Kind::Modal, dialog.objectName(), QString()});
         return take(modalResults, 2);
     }
 
 private:
+    void record(const Shown& s)
+    {
+        shown.push_back(s);
+        if (onShown)
+            onShown(s);
+    }
+
     std::optional<QString> chosenFile()
     {
         const QString name = take(fileNames, QString());
