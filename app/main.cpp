@@ -1,5 +1,7 @@
 #include "main.h"
 
+#include "guard.h"
+
 #include <QCloseEvent>
 
 TForm1* Form1 = nullptr;
@@ -8,12 +10,25 @@ TForm1::TForm1(QWidget* owner) : QMainWindow(owner)
 {
     buildLayout();
     bindEvents();
+    FormCreate();
 }
 
 void TForm1::bindEvents()
 {
     Exit1->onClick = [this](MenuItem& sender) { ExitClick(&sender); };
     imgExit->onClick = [this](Image& sender) { ExitClick(&sender); };
+    bindAccessEvents();
+    bindBindingEvents();
+}
+
+void TForm1::FormCreate()
+{
+    libraryHandle = nullptr;
+    suppressDeviceWrite = true;
+    historyEnabled = false;
+    trackEventsEnabled = true;
+    setDefaultDeviceTable();
+    fillBindingTables();
 }
 
 void TForm1::ExitClick(QObject*)
@@ -21,13 +36,19 @@ void TForm1::ExitClick(QObject*)
     close();
 }
 
-void TForm1::FormClose()
+void TForm1::showEvent(QShowEvent* event)
 {
+    QMainWindow::showEvent(event);
+    // The start-up belongs to the first showing only.
+    if (shownBefore_)
+        return;
+    shownBefore_ = true;
+    runGuarded([this] { FormShow(); });
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    FormClose();
+    runGuarded([this] { FormClose(); });
     event->accept();
     emit formClosed();
 }

@@ -1,10 +1,16 @@
 #pragma once
 
+#include "board_library.h"
 #include "controls.h"
+#include "core/bindings.h"
+#include "core/register_image.h"
 #include "dialogs.h"
 #include "pagecontrol.h"
 
 #include <QMainWindow>
+
+#include <array>
+#include <cstdint>
 
 class QFrame;
 class QMenu;
@@ -267,15 +273,68 @@ public:
     FileDialog* OpenDialog1;
     FileDialog* SaveDialog1;
 
+    // ---- Rows of the binding tables with the controls they bind
+    struct TrackRow {
+        vexo::TrackBinding binding;
+        TrackBar* trackBar = nullptr;
+        Edit* edit = nullptr;
+    };
+    struct CheckRow {
+        vexo::CheckBinding binding;
+        CheckBox* checkBox = nullptr;
+    };
+    struct ComboRow {
+        vexo::ComboBinding binding;
+        ComboBox* comboBox = nullptr;
+    };
+    struct RadioRow {
+        vexo::RadioBinding binding;
+        RadioGroup* radioGroup = nullptr;
+    };
+
+    // ---- State shared by the handlers
+    DeviceEntry deviceTable[deviceCount]{};
+    void* libraryHandle = nullptr;
+    TollanInit initProc = nullptr;
+    TollanClose closeProc = nullptr;
+    TollanReadData readDataProc = nullptr;
+    TollanWriteData writeDataProc = nullptr;
+    TollanGetVer getVerProc = nullptr;
+    bool trackEventsEnabled = false;
+    int32_t portNumber = portNone;
+    vexo::RegisterImage registerImage;
+    std::array<TrackRow, vexo::trackBindings.size()> trackBindings{};
+    std::array<CheckRow, vexo::checkBindings.size()> checkBindings{};
+    std::array<ComboRow, vexo::comboBindings.size()> comboBindings{};
+    std::array<RadioRow, vexo::radioBindings.size()> radioBindings{};
+    bool suppressDeviceWrite = false;
+    bool historyEnabled = false;
+
+    // ---- Register access
+    void WriteRegister(int32_t reg, uint32_t value);
+    uint8_t ReadRegister(int32_t reg);
+    void WriteReceiverWord(int32_t address, uint16_t word);
+
     // ---- Handlers
-    void ExitClick(QObject* Sender);
+    void FormCreate();
+    void FormShow();
     void FormClose();
+    void ExitClick(QObject* Sender);
+    void IIC1Click(QObject* Sender);
+    void SPI1Click(QObject* Sender);
+    void About2Click(QObject* Sender);
+    void CheckBoxChecked(CheckBox* Sender);
+    void ComboBoxChange(ComboBox* Sender);
+    void RadioGroupClick(RadioGroup* Sender);
+    void TrackChange(TrackBar* Sender);
+    void TrackEditKeyUp(Edit* Sender, int Key, Qt::KeyboardModifiers Shift);
 
 signals:
     // The window has closed; being the main window, the program ends.
     void formClosed();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -293,8 +352,27 @@ private:
     void buildDigitalAmpPage();
     void buildRightColumn();
     void buildComponents();
-    // The form's event bindings.
+    // The form's event bindings, one share per area.
     void bindEvents();
+    void bindAccessEvents();
+    void bindBindingEvents();
+
+    // FormCreate's shares.
+    void setDefaultDeviceTable();
+    void fillBindingTables();
+
+    // FormShow's steps; bindLibrary and findBoard give false when the
+    // start-up ends there.
+    void showLoadingSplash();
+    bool bindLibrary();
+    bool findBoard();
+    void readRegisterImage();
+    void finishStartUp();
+    void hideSplash();
+    int32_t writeInterfaceRegister(int32_t reg, uint8_t value);
+    void selectInterface(MenuItem* item, bool iic);
+
+    bool shownBefore_ = false;
 };
 
 extern TForm1* Form1;

@@ -2,6 +2,7 @@
 
 #include "qt_print.h"
 #include "main.h"
+#include "recording_dialogs.h"
 #include "user_input.h"
 
 #include <QApplication>
@@ -22,6 +23,8 @@ namespace {
 
 class MainWindow : public ::testing::Test {
 protected:
+    // Showing the window starts it up, which ends in a box without a library.
+    ScopedRecordingDialogs dialogs;
     TForm1 form;
 
     template <typename T = QWidget>

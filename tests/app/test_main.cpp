@@ -1,6 +1,7 @@
 // The windows need an application object; no test may ever reach a real,
 // blocking box.
 
+#include "board_library.h"
 #include "recording_dialogs.h"
 
 #include <QApplication>
@@ -36,6 +37,9 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     UnexpectedDialogs unexpected;
     setDialogs(&unexpected);
+    // No test reaches a library, and through it the machine's serial ports,
+    // unless it chooses one.
+    BoardLibrary::setFiles({});
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     setDialogs(nullptr);

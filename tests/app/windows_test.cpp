@@ -178,6 +178,7 @@ TEST(MainWindowClosing, EveryWayEndsTheSameWay)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        ScopedRecordingDialogs dialogs; // the start-up's box: no library
         TForm1 form;
         form.show();
         int closed = 0;
@@ -190,17 +191,22 @@ TEST(MainWindowClosing, EveryWayEndsTheSameWay)
 
 TEST(ProgramEntry, RunsTheWindowsUntilTheMainWindowCloses)
 {
+    ScopedRecordingDialogs dialogs;
     bool checked = false;
     QTimer poll;
     poll.setInterval(0);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        // Wait for the message loop with the main window up.
-        if (!Form1 || !Form1->isVisible() || !scriptProgress)
+        // Wait for the message loop with the main window up and its
+        // start-up ended (by the box of the missing library).
+        if (!Form1 || !Form1->isVisible() || !scriptProgress || dialogs.shown.empty())
             return;
         poll.stop();
         ASSERT_TRUE(SplashForm && AboutDialog);
         EXPECT_EQ(applicationTitle(), QStringLiteral("Vexo control application"));
-        EXPECT_TRUE(SplashForm->isVisible());
+        EXPECT_EQ(dialogs.shown,
+                  (std::vector<RecordingDialogs::Shown>{
+                      {RecordingDialogs::Kind::Error, QStringLiteral("Cannot load DLL"), QStringLiteral("DLL error")}}));
+        EXPECT_FALSE(SplashForm->isVisible()) << "hidden by the start-up";
         EXPECT_FALSE(AboutDialog->isVisible());
         EXPECT_FALSE(scriptProgress->isVisible());
         checked = true;

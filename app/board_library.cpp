@@ -1,0 +1,64 @@
+#include "board_library.h"
+
+#include <QCoreApplication>
+
+#include <dlfcn.h>
+#include <optional>
+
+namespace {
+
+std::optional<std::vector<std::string>>& chosenFiles()
+{
+    static std::optional<std::vector<std::string>> files;
+    return files;
+}
+
+template <typename Entry>
+Entry symbol(void* handle, const char* name)
+{
+    return reinterpret_cast<Entry>(::dlsym(handle, name));
+}
+
+} // namespace
+
+std::vector<std::string> BoardLibrary::defaultFiles()
+{
+    constexpr const char* name = "libTollan.so";
+    return {(QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(name)).toStdString(), name};
+}
+
+void BoardLibrary::setFiles(std::vector<std::string> files)
+{
+    chosenFiles() = std::move(files);
+}
+
+void BoardLibrary::useDefaultFiles()
+{
+    chosenFiles().reset();
+}
+
+void* BoardLibrary::load()
+{
+    const auto& chosen = chosenFiles();
+    for (const std::string& file : chosen ? *chosen : defaultFiles()) {
+        if (void* handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL))
+            return handle;
+    }
+    return nullptr;
+}
+
+BoardLibrary::Entries BoardLibrary::lookUp(void* handle)
+{
+    Entries e;
+    e.init = symbol<TollanInit>(handle, "_init");
+    e.close = symbol<TollanClose>(handle, "_close");
+    e.readData = symbol<TollanReadData>(handle, "_readData");
+    e.writeData = symbol<TollanWriteData>(handle, "_writeData");
+    e.getVer = symbol<TollanGetVer>(handle, "_getVer");
+    return e;
+}
+
+void BoardLibrary::unload(void* handle)
+{
+    ::dlclose(handle);
+}
