@@ -121,18 +121,18 @@ void TForm1::readRegisterImage()
     constexpr int32_t first = vexo::RegisterImage::first;
     constexpr int32_t count = 41; // 0x40-0x68
     StatusBar1->setSimpleText(QStringLiteral("Ready"));
-    ProgressBar* bar = SplashForm ? SplashForm->ProgressBar1 : nullptr;
     if (SplashForm) {
         SplashForm->Label1->setCaption(QStringLiteral("Initializing..."));
-        bar->setMin(0);
-        bar->setMax(count);
-        bar->setPosition(0);
+        SplashForm->ProgressBar1->setMin(0);
+        SplashForm->ProgressBar1->setMax(count);
+        SplashForm->ProgressBar1->setPosition(0);
         paintNow(*SplashForm);
-        bar->setVisible(true);
+        SplashForm->ProgressBar1->setVisible(true);
     }
     for (int32_t i = 0; i < count; ++i) {
-        if (bar)
-            bar->setPosition(i);
+        // Looked up each time: a failed read's box runs the message loop.
+        if (SplashForm)
+            SplashForm->ProgressBar1->setPosition(i);
         registerImage.store(first + i, ReadRegister(first + i));
     }
     registerImage.setReadBackMasks();
