@@ -309,6 +309,12 @@ public:
     std::array<RadioRow, vexo::radioBindings.size()> radioBindings{};
     bool suppressDeviceWrite = false;
     bool historyEnabled = false;
+    uint16_t receiverClockWord = 0;
+    uint16_t receiverFormatWord = 0;
+    // Rest positions and images of the seven image buttons, by Tag.
+    int32_t buttonLeft[7]{};
+    int32_t buttonTop[7]{};
+    Image* buttonImage[7]{};
 
     // ---- Register access
     void WriteRegister(int32_t reg, uint32_t value);
@@ -328,6 +334,41 @@ public:
     void RadioGroupClick(RadioGroup* Sender);
     void TrackChange(TrackBar* Sender);
     void TrackEditKeyUp(Edit* Sender, int Key, Qt::KeyboardModifiers Shift);
+    // Special panels
+    void cbCMSChange(ComboBox* Sender);
+    void cbHPFChange(ComboBox* Sender);
+    void cToneControlClick(CheckBox* Sender);
+    void StatusClick(CheckBox* Sender);
+    void btnStatusReadClick(Button* Sender);
+    void cbVcomCapChange(ComboBox* Sender);
+    void rbPOWClick(RadioButton* Sender);
+    // Notch filter calculator
+    void btnCalc1Click(Button* Sender);
+    void btnCalc2Click(Button* Sender);
+    void bNFilter1Click(Button* Sender);
+    void bNFilter2Click(Button* Sender);
+    // Scripts and power sequences
+    bool RunScript(const QString& fileName);
+    void Open1Click(MenuItem* Sender);
+    void bPONClick(Image* Sender);
+    void bPOFFClick(Image* Sender);
+    // Snapshot and history files
+    void SaveRegisterDumpClick(MenuItem* Sender);
+    void bSaveHistryClick(Image* Sender);
+    void bClearHistryClick(Image* Sender);
+    // Receiver menus
+    void PLL_SCLKClick(MenuItem* Sender);
+    void XINClick(MenuItem* Sender);
+    void CKDIVClick(MenuItem* Sender);
+    void AudioFormatClick(MenuItem* Sender);
+    // Direct register access and image buttons
+    void ReadClick(Image* Sender);
+    void WriteClick(Image* Sender);
+    void RDA_regKeyUp(Edit* Sender, int Key, Qt::KeyboardModifiers Shift);
+    void RDA_dataKeyUp(Edit* Sender, int Key, Qt::KeyboardModifiers Shift);
+    void KeyPressStopBeep(Edit* Sender, QChar& Key);
+    void imgMouseDown(Image* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint at);
+    void imgMouseUp(Image* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint at);
 
 signals:
     // The window has closed; being the main window, the program ends.
@@ -356,10 +397,18 @@ private:
     void bindEvents();
     void bindAccessEvents();
     void bindBindingEvents();
+    void bindPanelEvents();
+    void bindScriptEvents();
+    void bindFileEvents();
+    void bindReceiverEvents();
+    void bindDirectAccessEvents();
 
     // FormCreate's shares.
     void setDefaultDeviceTable();
     void fillBindingTables();
+    void setReceiverDefaults();
+    void placeImageButtons();
+    void setPowerSequenceButtons();
 
     // FormShow's steps; bindLibrary and findBoard give false when the
     // start-up ends there.
