@@ -49,6 +49,34 @@ void syncFolder(const std::string& folder)
     }
 }
 
+// Follows symbolic links to the name that the data lives under. A name
+// that is no link, or not there at all, is its own target; a dangling link
+// gives the name it points to.
+bool finalTarget(std::string& path, int& error)
+{
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return true;
+        std::string target(256, '\0');
+        for (;;) {
+            const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+            if (n < 0) {
+                error = errno;
+                return false;
+            }
+            if (static_cast<std::size_t>(n) < target.size()) {
+                target.resize(static_cast<std::size_t>(n));
+                break;
+            }
+            target.resize(target.size() * 2);
+        }
+        path = !target.empty() && target.front() == '/' ? target : folderOf(path) + "/" + target;
+    }
+    error = ELOOP;
+    return false;
+}
+
 } // namespace
 
 std::string snapshotText(const std::function<uint8_t(int32_t reg)>& readRegister)
@@ -71,14 +99,19 @@ FileWriteResult writeFileReplacing(const std::string& path, std::string_view byt
 {
     static std::atomic<unsigned> counter{0};
 
+    // Messages name the file as the user chose it.
+    std::string real = path;
+    if (int linkError = 0; !finalTarget(real, linkError))
+        return {false, failure("Cannot create file", path, linkError)};
+
     struct stat target {};
-    const bool targetExists = ::stat(path.c_str(), &target) == 0;
+    const bool targetExists = ::stat(real.c_str(), &target) == 0;
     if (targetExists && S_ISDIR(target.st_mode))
         return {false, failure("Cannot create file", path, EISDIR)};
 
     // A short name of its own, so that a target name near the length limit
     // still gets a temporary file.
-    const std::string folder = folderOf(path);
+    const std::string folder = folderOf(real);
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -99,7 +132,7 @@ FileWriteResult writeFileReplacing(const std::string& path, std::string_view byt
         error = errno;
     if (::close(fd) != 0 && error == 0)
         error = errno;
-    if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0)
+    if (error == 0 && ::rename(temp.c_str(), real.c_str()) != 0)
         error = errno;
     if (error != 0) {
         ::unlink(temp.c_str());
@@ -107,6 +140,35 @@ FileWriteResult writeFileReplacing(const std::string& path, std::string_view byt
     }
     syncFolder(folder);
     return {true, {}};
+}
+
+bool fileExists(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+FileReadResult readWholeFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {false, {}, failure("Cannot open file", path, errno)};
+    FileReadResult result{true, {}, {}};
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            result = {false, {}, failure("Cannot read file", path, errno)};
+            break;
+        }
+        result.bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return result;
 }
 
 } // namespace vexo

@@ -1,7 +1,8 @@
 #pragma once
 
-// Contents of the register snapshot and history files, and a file writer
-// that leaves the old file in place unless the new one was written whole.
+// Contents of the register snapshot and history files, a file writer that
+// leaves the old file in place unless the new one was written whole, and
+// the reading of a script file.
 
 #include <cstdint>
 #include <functional>
@@ -31,7 +32,20 @@ struct FileWriteResult {
 // Writes a new file beside the target, flushes it to disk and renames it
 // over the target only when it is complete. On failure the old file stays
 // as it was and the partial file is removed. An existing target keeps its
-// permission bits.
+// permission bits. A symbolic link is followed to its final target, which
+// is the file replaced (or created), so the link stays a link.
 FileWriteResult writeFileReplacing(const std::string& path, std::string_view bytes);
+
+// A file of that name exists: anything but a folder, through symbolic links.
+bool fileExists(const std::string& path);
+
+struct FileReadResult {
+    bool ok = false;
+    std::string bytes;
+    std::string error;  // for the error box when !ok
+};
+
+// The whole file as it is on disk.
+FileReadResult readWholeFile(const std::string& path);
 
 } // namespace vexo

@@ -8,10 +8,13 @@
 #include <fstream>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace vexo;
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 TEST(Snapshot, ReadsEveryRegisterInOrder)
 {
@@ -127,4 +130,70 @@ TEST_F(FileWrite, FailuresLeaveTheOldFileAndNoLeftovers)
     auto names = entries();
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"keep.csv", "sub"}));
+}
+
+TEST_F(FileWrite, ThroughASymbolicLinkTheLinkStaysAndItsTargetIsReplaced)
+{
+    fs::create_directory(dir / "data");
+    const fs::path target = dir / "data" / "history.csv";
+    {
+        std::ofstream(target, std::ios::binary) << "old";
+    }
+    fs::create_symlink("data/history.csv", dir / "relative.csv"); // relative to the link's folder
+    fs::create_symlink(dir / "relative.csv", dir / "chain.csv");   // a link to a link
+    fs::create_symlink("data/new.csv", dir / "dangling.csv");
+
+    ASSERT_TRUE(writeFileReplacing((dir / "chain.csv").string(), "0x49, 0xFF\r\n").ok);
+    EXPECT_TRUE(fs::is_symlink(dir / "chain.csv"));
+    EXPECT_TRUE(fs::is_symlink(dir / "relative.csv"));
+    EXPECT_EQ(read(target), "0x49, 0xFF\r\n");
+
+    ASSERT_TRUE(writeFileReplacing((dir / "dangling.csv").string(), "x").ok);
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling.csv"));
+    EXPECT_EQ(read(dir / "data" / "new.csv"), "x");
+
+    // The temporary file went beside the target, and is gone.
+    auto names = entries();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"chain.csv", "dangling.csv", "data", "relative.csv"}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "data"), fs::directory_iterator()), 2);
+
+    fs::create_symlink("loop-b", dir / "loop-a");
+    fs::create_symlink("loop-a", dir / "loop-b");
+    const FileWriteResult loop = writeFileReplacing((dir / "loop-a").string(), "x");
+    EXPECT_FALSE(loop.ok);
+    EXPECT_NE(loop.error.find("loop-a"), std::string::npos);
+    fs::create_symlink("data", dir / "folder-link");
+    EXPECT_FALSE(writeFileReplacing((dir / "folder-link").string(), "x").ok);
+}
+
+TEST_F(FileWrite, ReadingBackAndTellingFilesFromFolders)
+{
+    const std::string path = (dir / "script.csv").string();
+    const std::string bytes = "0x49, 0xFF\r\n\0tail"s;
+    ASSERT_TRUE(writeFileReplacing(path, bytes).ok);
+    const FileReadResult r = readWholeFile(path);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.bytes, bytes);
+
+    EXPECT_TRUE(fileExists(path));
+    EXPECT_FALSE(fileExists(dir.string()));
+    EXPECT_FALSE(fileExists((dir / "missing.csv").string()));
+    fs::create_symlink("script.csv", dir / "link.csv");
+    EXPECT_TRUE(fileExists((dir / "link.csv").string()));
+
+    // A name that is there but cannot be opened, even by root: a socket.
+    const std::string socketPath = (dir / "socket.csv").string();
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(s, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+    ASSERT_EQ(::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    EXPECT_TRUE(fileExists(socketPath));
+    const FileReadResult failed = readWholeFile(socketPath);
+    ::close(s);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_EQ(failed.error, "Cannot open file \"" + socketPath + "\": No such device or address");
 }
