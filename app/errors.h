@@ -21,3 +21,13 @@ class OverflowError : public MathError {
 public:
     OverflowError() : MathError("Floating point overflow") {}
 };
+
+class DivisionByZeroError : public MathError {
+public:
+    DivisionByZeroError() : MathError("Floating point division by zero") {}
+};
+
+class InvalidOperationError : public MathError {
+public:
+    InvalidOperationError() : MathError("Invalid floating point operation") {}
+};

@@ -19,6 +19,7 @@ void TForm1::bindEvents()
     imgExit->onClick = [this](Image& sender) { ExitClick(&sender); };
     bindAccessEvents();
     bindBindingEvents();
+    bindPanelEvents();
 }
 
 void TForm1::FormCreate()

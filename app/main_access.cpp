@@ -3,6 +3,7 @@
 
 #include "main.h"
 
+#include "Prop.h"
 #include "about.h"
 #include "core/library_version.h"
 #include "forms.h"
@@ -43,6 +44,7 @@ void TForm1::FormShow()
     if (!bindLibrary() || !findBoard())
         return;
     readRegisterImage();
+    RefreshControls();
     finishStartUp();
 }
 

@@ -70,6 +70,9 @@ TEST_F(StartUp, ReadsTheCodecIntoTheImageUnderTheMasks)
     expected.push_back(interfaceWrite(0x1D, 1));
     for (int reg = 0x40; reg <= 0x68; ++reg)
         expected.push_back(codecRead(reg));
+    // The refresh checks the six status boxes, and each reads its bit again.
+    for (int box = 0; box < 6; ++box)
+        expected.push_back(codecRead(0x4D));
     EXPECT_EQ(wire(), expected);
     EXPECT_EQ(board.interfaceReg(0x1E), 1);
     EXPECT_EQ(board.interfaceReg(0x1D), 1);
@@ -82,6 +85,11 @@ TEST_F(StartUp, ReadsTheCodecIntoTheImageUnderTheMasks)
             image = 0x7F;
         if (reg == 0x60)
             image = 0xCF;
+        // The refresh's gain-track writes drop bit 7; 0x50's field of 53 stops at 42.
+        if ((reg >= 0x40 && reg <= 0x45) || reg == 0x4F)
+            image &= 0x7F;
+        if (reg == 0x50)
+            image = 0x6A;
         EXPECT_EQ(f.registerImage.value(reg), image) << std::hex << reg;
     }
     EXPECT_EQ(f.registerImage.mask(0x4D), 0x60);
@@ -105,8 +113,8 @@ TEST_F(StartUp, AFailedReadIsReportedAndTheReadBackGoesOn)
     for (int reg = 0x40; reg <= 0x68; ++reg)
         board.setCodec(reg, 0x11);
     // Probe, 8 set-up packets, 2 interface writes, then the reads: the
-    // sixth read, of register 0x45, gets a bad acknowledgement.
-    board.injectFault(boardsim::Fault::BadAck, 1, 1 + 8 + 2 + 5);
+    // seventh read, of register 0x46, gets a bad acknowledgement.
+    board.injectFault(boardsim::Fault::BadAck, 1, 1 + 8 + 2 + 6);
     board.linkAs(ports.path(), 1);
     int barAtMessage = -1;
     dialogs.onShown = [&](const Shown&) { barAtMessage = splash.ProgressBar1->position(); };
@@ -114,10 +122,10 @@ TEST_F(StartUp, AFailedReadIsReportedAndTheReadBackGoesOn)
 
     EXPECT_EQ(dialogs.shown, (std::vector<Shown>{{Kind::Message, QStringLiteral("Communication error: RDERR0003"),
                                                   QStringLiteral("Vexo control application")}}));
-    EXPECT_EQ(barAtMessage, 5);
-    EXPECT_EQ(f.registerImage.value(0x44), 0x11);
-    EXPECT_EQ(f.registerImage.value(0x45), 0x00);
-    EXPECT_EQ(f.registerImage.value(0x46), 0x11);
+    EXPECT_EQ(barAtMessage, 6);
+    EXPECT_EQ(f.registerImage.value(0x45), 0x11);
+    EXPECT_EQ(f.registerImage.value(0x46), 0x00);
+    EXPECT_EQ(f.registerImage.value(0x47), 0x11);
     EXPECT_EQ(f.registerImage.value(0x68), 0x11);
     EXPECT_TRUE(f.historyEnabled);
 }
@@ -338,10 +346,11 @@ TEST_F(Online, ReadRegisterGivesTheBoardsByteAndLeavesTheImage)
 TEST_F(Online, ReceiverWordGoesToEntrySixHighByteFirst)
 {
     TForm1& f = startOnline();
+    const auto image = imageBytes(f);
     f.WriteReceiverWord(0xE8, 0x1000);
     EXPECT_EQ(wire(), std::vector<std::string>{packet({deviceReceiver, kindRegisterOnly, 0xE8, 0xE8, 0x10, 0x00})});
     EXPECT_EQ(board.receiverWord(0xE8), 0x1000);
-    EXPECT_EQ(imageBytes(f), std::vector<uint8_t>(63, 0));
+    EXPECT_EQ(imageBytes(f), image);
     EXPECT_EQ(history(), QStringList());
     EXPECT_TRUE(dialogs.shown.empty());
 }

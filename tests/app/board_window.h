@@ -108,6 +108,7 @@ protected:
         if (form)
             form->close();
         form.reset();
+        Form1 = nullptr;
         AboutDialog = nullptr;
         SplashForm = nullptr;
         BoardLibrary::setFiles({});
@@ -119,6 +120,8 @@ protected:
     {
         BoardLibrary::setFiles({library});
         form = std::make_unique<TForm1>();
+        // As the program entry holds it; the refresh reaches the window through it.
+        Form1 = form.get();
         return *form;
     }
     // Created and shown, which starts it up.
