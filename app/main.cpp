@@ -20,6 +20,9 @@ void TForm1::bindEvents()
     bindAccessEvents();
     bindBindingEvents();
     bindPanelEvents();
+    bindFileEvents();
+    bindReceiverEvents();
+    bindDirectAccessEvents();
 }
 
 void TForm1::FormCreate()
@@ -28,6 +31,8 @@ void TForm1::FormCreate()
     suppressDeviceWrite = true;
     historyEnabled = false;
     trackEventsEnabled = true;
+    setReceiverDefaults();
+    placeImageButtons();
     setDefaultDeviceTable();
     fillBindingTables();
 }
