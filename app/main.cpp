@@ -20,6 +20,7 @@ void TForm1::bindEvents()
     bindAccessEvents();
     bindBindingEvents();
     bindPanelEvents();
+    bindScriptEvents();
     bindFileEvents();
     bindReceiverEvents();
     bindDirectAccessEvents();
@@ -35,6 +36,7 @@ void TForm1::FormCreate()
     placeImageButtons();
     setDefaultDeviceTable();
     fillBindingTables();
+    setPowerSequenceButtons();
 }
 
 void TForm1::ExitClick(QObject*)

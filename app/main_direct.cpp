@@ -3,6 +3,7 @@
 
 #include "main.h"
 
+#include "Prop.h"
 #include "core/numbers.h"
 #include "errors.h"
 
@@ -34,7 +35,9 @@ int32_t typedInteger(const Edit& edit)
 void TForm1::bindDirectAccessEvents()
 {
     imgRead->onClick = [this](Image& sender) { ReadClick(&sender); };
+    imgWrite->onClick = [this](Image& sender) { WriteClick(&sender); };
     RDA_reg->onKeyUp = [this](Edit& sender, int key, Qt::KeyboardModifiers shift) { RDA_regKeyUp(&sender, key, shift); };
+    RDA_data->onKeyUp = [this](Edit& sender, int key, Qt::KeyboardModifiers shift) { RDA_dataKeyUp(&sender, key, shift); };
     for (Edit* edit : {RDA_reg, RDA_data, HPLEdit, HPREdit, SPLEdit, SPREdit, ATPLEdit, ATPREdit, PG3Edit, PG4Edit,
                        BassEdit, MidEdit, TrebleEdit})
         edit->onKeyPress = [this](Edit& sender, QChar& key) { KeyPressStopBeep(&sender, key); };
@@ -66,11 +69,27 @@ void TForm1::ReadClick(Image*)
     RDA_data->setText(QStringLiteral("0x") + QString::fromStdString(vexo::toHex(ReadRegister(reg), 2)));
 }
 
+// No range test here: the register write keeps the image to its own
+// registers, and a value above a byte sends its low byte.
+void TForm1::WriteClick(Image*)
+{
+    const int32_t value = typedInteger(*RDA_data);
+    const int32_t reg = typedInteger(*RDA_reg);
+    WriteRegister(reg, static_cast<uint32_t>(value));
+    RefreshControls();
+}
+
 void TForm1::RDA_regKeyUp(Edit*, int Key, Qt::KeyboardModifiers)
 {
     // Over SPI the read button is disabled; Enter does not read either.
     if (isEnterKey(Key) && IIC1->isChecked())
         ReadClick(imgRead);
+}
+
+void TForm1::RDA_dataKeyUp(Edit*, int Key, Qt::KeyboardModifiers)
+{
+    if (isEnterKey(Key))
+        WriteClick(imgWrite);
 }
 
 void TForm1::KeyPressStopBeep(Edit*, QChar& Key)

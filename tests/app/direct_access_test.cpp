@@ -118,6 +118,152 @@ TEST_F(DirectAccess, EnterInTheRegisterEditReadsOnlyOverI2c)
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
+TEST_F(DirectAccess, WriteSendsTheRegisterAndRefreshesEveryControl)
+{
+    TForm1& f = startOnline();
+    ASSERT_LT(f.HPLTrack->position(), 63);
+    ASSERT_FALSE(f.cHMUL->isChecked());
+    f.RDA_data->setText(QStringLiteral("0xFF"));
+    userClick(*f.imgWrite);
+
+    // The refresh moves the track to the top, whose handler clears bit 7,
+    // and then checks the mute box, which writes the same byte again.
+    EXPECT_EQ(wire(), (std::vector<std::string>{codecWrite(0x40, 0xFF), codecWrite(0x40, 0x7F), codecWrite(0x40, 0x7F)}));
+    EXPECT_EQ(history(), (QStringList{QStringLiteral("0x40, 0xFF"), QStringLiteral("0x40, 0x7F"),
+                                      QStringLiteral("0x40, 0x7F")}));
+    EXPECT_EQ(board.codec(0x40), 0x7F);
+    EXPECT_EQ(f.registerImage.value(0x40), 0x7F);
+    EXPECT_EQ(f.HPLTrack->position(), 63);
+    EXPECT_EQ(f.HPLEdit->text(), QStringLiteral("6.0"));
+    EXPECT_TRUE(f.cHMUL->isChecked());
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(DirectAccess, WritePassesAnyNumbersToTheRegisterWrite)
+{
+    TForm1& f = startOnline();
+    const auto image = [&f] {
+        std::vector<uint8_t> bytes;
+        for (int reg = 0x40; reg <= 0x7E; ++reg)
+            bytes.push_back(f.registerImage.value(reg));
+        return bytes;
+    };
+    const struct {
+        const char* reg;
+        const char* data;
+        int wireReg;
+        int wireValue;
+        const char* line;
+    } cases[] = {
+        // Register 0x46 holds only combo boxes, which the refresh sets
+        // without running their handlers.
+        {"0x46", "0x1FF", 0x46, 0xFF, "0x46, 0x1FF"},
+        {"0x46", "-1", 0x46, 0xFF, "0x46, 0xFFFFFFFF"},
+        {"0x7F", "0x12", 0x7F, 0x12, "0x7F, 0x12"},
+        {"0x3F", "0x13", 0x3F, 0x13, "0x3F, 0x13"},
+        {"0x1FF", "0x14", 0xFF, 0x14, "0x1FF, 0x14"},
+        {"-1", "0x15", 0xFF, 0x15, "0xFFFFFFFF, 0x15"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        board.clearLog();
+        f.Memo1->clear();
+        const auto before = image();
+        f.RDA_reg->setText(QLatin1String(c.reg));
+        f.RDA_data->setText(QLatin1String(c.data));
+        userClick(*f.imgWrite);
+        EXPECT_EQ(wire(), std::vector<std::string>{codecWrite(c.wireReg, c.wireValue)});
+        EXPECT_EQ(history(), QStringList{QLatin1String(c.line)});
+        if (c.wireReg == 0x46)
+            EXPECT_EQ(f.registerImage.value(0x46), 0xFF);
+        else
+            EXPECT_EQ(image(), before) << "nothing stored outside the image";
+    }
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(DirectAccess, ATextThatDoesNotConvertStopsTheWriteDataFirst)
+{
+    TForm1& f = startOnline();
+    f.registerImage.store(0x49, 0x80); // a refresh would check cPBIS
+    const struct {
+        const char* reg;
+        const char* data;
+        const char* reported;
+    } cases[] = {
+        {"0x49", "0xFF ", "0xFF "},
+        {"0x49 ", "0xFF", "0x49 "},
+        {"", "0x", "0x"},
+        {"0x4O", "$", "$"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reported);
+        dialogs.shown.clear();
+        f.RDA_reg->setText(QLatin1String(c.reg));
+        f.RDA_data->setText(QLatin1String(c.data));
+        userClick(*f.imgWrite);
+        EXPECT_EQ(dialogs.shown, std::vector<Shown>{conversionError(c.reported)});
+    }
+    EXPECT_TRUE(wire().empty());
+    EXPECT_FALSE(f.cPBIS->isChecked()) << "no refresh";
+    EXPECT_EQ(history(), QStringList());
+}
+
+TEST_F(DirectAccess, AFailedWriteStillRefreshes)
+{
+    TForm1& f = startOnline();
+    board.injectFault(boardsim::Fault::Silent);
+    f.registerImage.storeUnmasked(0x49, 0x80);
+    f.RDA_reg->setText(QStringLiteral("0x4A"));
+    userClick(*f.imgWrite);
+    EXPECT_EQ(dialogs.shown, (std::vector<Shown>{{Kind::Message, QStringLiteral("Communication error: WRERR0002"), title}}));
+    EXPECT_TRUE(f.cPBIS->isChecked());
+}
+
+TEST_F(DirectAccess, WithoutABoardWriteChangesNothingButStillRefreshes)
+{
+    TForm1& f = start("/nonexistent/libTollan.so");
+    dialogs.shown.clear();
+    f.registerImage.storeUnmasked(0x49, 0x80);
+    f.RDA_data->setText(QStringLiteral("0xFF"));
+    userClick(*f.imgWrite);
+    EXPECT_EQ(f.registerImage.value(0x40), 0x00);
+    EXPECT_TRUE(f.cPBIS->isChecked());
+    EXPECT_EQ(f.Memo1->toPlainText(), QString());
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(DirectAccess, EnterInTheDataEditWritesOnceWhenReleasedInEitherMode)
+{
+    TForm1& f = startOnline();
+    f.RDA_reg->setText(QStringLiteral("0x46"));
+    f.RDA_data->setText(QStringLiteral("0x21"));
+    // Held down: the key repeats, and only the last release counts.
+    auto send = [&f](QEvent::Type type, bool repeat) {
+        QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), repeat);
+        QApplication::sendEvent(f.RDA_data, &event);
+    };
+    send(QEvent::KeyPress, false);
+    for (int i = 0; i < 5; ++i) {
+        send(QEvent::KeyRelease, true);
+        send(QEvent::KeyPress, true);
+    }
+    EXPECT_TRUE(wire().empty()) << "nothing before the release";
+    send(QEvent::KeyRelease, false);
+    EXPECT_EQ(wire(), std::vector<std::string>{codecWrite(0x46, 0x21)});
+    EXPECT_EQ(f.RDA_data->text(), QStringLiteral("0x21"));
+
+    userTrigger(*f.SPI1);
+    board.clearLog();
+    f.RDA_data->setText(QStringLiteral("0x22"));
+    userKey(*f.RDA_data, Qt::Key_Enter, Qt::KeypadModifier);
+    f.RDA_data->setText(QStringLiteral("0x23"));
+    userClick(*f.imgWrite);
+    EXPECT_EQ(wire(), (std::vector<std::string>{packet({deviceCodec, kindSpi, 0x46, 0x46, 0x00, 0x22}),
+                                               packet({deviceCodec, kindSpi, 0x46, 0x46, 0x00, 0x23})}));
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
 TEST(EnterKey, ThirteenEditsSwallowItAndPassEveryOtherCharacter)
 {
     TForm1 f;

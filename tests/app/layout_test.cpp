@@ -17,14 +17,44 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <stdlib.h>
 
 namespace {
+
+// The current folder, while it lasts, is a fresh one holding both power
+// sequence files, so that their buttons stay as the form has them.
+class PowerFilesFolder {
+public:
+    PowerFilesFolder() : saved_(std::filesystem::current_path())
+    {
+        char pattern[] = "/tmp/vexo-layout-XXXXXX";
+        path_ = ::mkdtemp(pattern);
+        std::filesystem::current_path(path_);
+        std::ofstream("power_on.csv");
+        std::ofstream("power_off.csv");
+    }
+    ~PowerFilesFolder()
+    {
+        std::filesystem::current_path(saved_);
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    PowerFilesFolder(const PowerFilesFolder&) = delete;
+    PowerFilesFolder& operator=(const PowerFilesFolder&) = delete;
+
+private:
+    std::filesystem::path saved_;
+    std::filesystem::path path_;
+};
 
 class MainWindow : public ::testing::Test {
 protected:
     // Showing the window starts it up, which ends in a box without a library.
     ScopedRecordingDialogs dialogs;
+    PowerFilesFolder folder;
     TForm1 form;
 
     template <typename T = QWidget>
