@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <dlfcn.h>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "board_sim.h"
+#include "port_folder.h"
 #include "tollan.h"
 
 namespace {
@@ -61,12 +61,9 @@ int main(int argc, char** argv)
     const double writeWireMs = 20 * byteMs;  // request 9, acknowledgement 2, reply 7, acknowledgement 2
     const double readWireMs = 24 * byteMs;   // request 10, acknowledgement 2, reply 10, acknowledgement 2
 
-    char dir[] = "/tmp/tollan-bench-XXXXXX";
-    if (!mkdtemp(dir))
-        return 1;
-    setenv("TOLLAN_PORT_DIR", dir, 1);
+    boardsim::PortFolder ports;
     boardsim::Board board;
-    board.linkAs(dir, 1);
+    board.linkAs(ports.path(), 1);
 
     void* lib = dlopen(TOLLAN_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
     if (!lib) {
@@ -115,6 +112,5 @@ int main(int argc, char** argv)
 
     close();
     dlclose(lib);
-    std::filesystem::remove_all(dir);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "splash.h"
 
 #include "board_sim.h"
+#include "port_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,29 +25,7 @@
 #include <string>
 #include <vector>
 
-// A fresh folder named by TOLLAN_PORT_DIR, where the library looks for its
-// ports; removed afterwards.
-class PortFolder {
-public:
-    PortFolder()
-    {
-        char pattern[] = "/tmp/vexo-ports-XXXXXX";
-        path_ = ::mkdtemp(pattern);
-        ::setenv("TOLLAN_PORT_DIR", path_.c_str(), 1);
-    }
-    ~PortFolder()
-    {
-        ::unsetenv("TOLLAN_PORT_DIR");
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    PortFolder(const PortFolder&) = delete;
-    PortFolder& operator=(const PortFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using boardsim::PortFolder;
 
 // A request as the board logs it: the body framed with the start byte, the
 // length and the 16-bit sum ("1E 03 8F 00 FF 01 AD").

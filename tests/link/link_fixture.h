@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "board_sim.h"
+#include "port_folder.h"
 #include "tollan.h"
 
 namespace linktest {
@@ -52,27 +53,7 @@ inline std::vector<DeviceEntry> defaultTable()
     return t;
 }
 
-// A fresh folder named by TOLLAN_PORT_DIR, removed afterwards.
-class PortDir {
-public:
-    PortDir()
-    {
-        char tmpl[] = "/tmp/tollan-ports-XXXXXX";
-        path_ = ::mkdtemp(tmpl);
-        ::setenv("TOLLAN_PORT_DIR", path_.c_str(), 1);
-    }
-    ~PortDir()
-    {
-        ::unsetenv("TOLLAN_PORT_DIR");
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-    std::string com(int n) const { return path_ + "/COM" + std::to_string(n); }
-
-private:
-    std::string path_;
-};
+using PortDir = boardsim::PortFolder;
 
 // A board on COMn of a fresh port folder, and the library closed after each test.
 class BoardTest : public ::testing::Test {
