@@ -1,0 +1,383 @@
+// The whole program, started through its own entry with the real link
+// library next to this executable, driven as a user drives it, and checked
+// from the simulated board's side.  Each test is one run of the program and
+// needs a process of its own: the entry keeps its windows in globals.
+
+#include "entry.h"
+#include "main.h"
+#include "recording_dialogs.h"
+#include "qt_print.h"
+#include "user_input.h"
+
+#include "board_sim.h"
+#include "port_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = RecordingDialogs::Kind;
+using Shown = RecordingDialogs::Shown;
+using Requests = std::vector<std::string>;
+
+const QString title = QStringLiteral("Vexo control application");
+const Shown openDialog{Kind::OpenFile, QStringLiteral("OpenDialog1"), QString()};
+const Shown saveDialog{Kind::SaveFile, QStringLiteral("SaveDialog1"), QString()};
+
+// A request as the board logs it: start byte, length, body, 16-bit sum.
+std::string packet(std::initializer_list<int> body)
+{
+    std::vector<int> bytes{0x1E, static_cast<int>(body.size())};
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    int sum = 0;
+    for (int b : bytes)
+        sum += b;
+    bytes.push_back((sum >> 8) & 0xFF);
+    bytes.push_back(sum & 0xFF);
+    std::string text;
+    for (int b : bytes) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%02X", b);
+        text += (text.empty() ? "" : " ") + std::string(hex);
+    }
+    return text;
+}
+std::string codecWrite(int reg, int value)
+{
+    return packet({0x00, 0x01, 0x46, reg, value});
+}
+std::string codecRead(int reg)
+{
+    return packet({0x10, 0x01, 0x46, reg, 1, 0});
+}
+
+Requests wire(const boardsim::Board& board)
+{
+    Requests lines;
+    for (const auto& r : board.requests())
+        lines.push_back(r.hex());
+    return lines;
+}
+
+// Someone else can take the line: opened and locked exclusively.
+bool portFree(const std::string& device)
+{
+    const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return locked;
+}
+
+// Descriptors of this process that lead to the device.
+int openOn(const std::string& device)
+{
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code ignored;
+        if (fs::read_symlink(entry.path(), ignored) == device)
+            ++count;
+    }
+    return count;
+}
+
+// The library the program binds: the one next to this executable.
+std::string libraryNextToUs()
+{
+    return (fs::read_symlink("/proc/self/exe").parent_path() / "libTollan.so").string();
+}
+bool libraryLoaded()
+{
+    void* handle = ::dlopen(libraryNextToUs().c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle)
+        ::dlclose(handle);
+    return handle != nullptr;
+}
+
+// A user's clearing of an edit before typing: select all, then type over it.
+void retype(Edit& edit, const QString& text)
+{
+    userKey(edit, Qt::Key_A, Qt::ControlModifier);
+    userType(edit, text);
+}
+
+class WholeProgram : public ::testing::Test {
+protected:
+    using Step = std::function<void(TForm1&)>;
+
+    // The power-sequence files are looked up in the current folder when the
+    // main window is created, so the folder is the program's from the start.
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/vexo-e2e-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = pattern;
+        savedFolder = fs::current_path();
+        fs::current_path(dir);
+    }
+    void TearDown() override
+    {
+        fs::current_path(savedFolder);
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    std::string file(const char* name, const std::string& bytes) const
+    {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+        return (dir / name).string();
+    }
+
+    // Starts the program as its main() does and runs the user's steps, one
+    // per turn of its event loop; the last step should end the program.
+    // Gives what the entry returned.
+    int runProgram(const std::vector<Step>& steps)
+    {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        char name[] = "Vexo5120A";
+        char* argv[] = {name, nullptr};
+        int argc = 1;
+        QApplication application(argc, argv);
+
+        std::size_t next = 0;
+        std::function<void()> turn = [&] {
+            if (next >= steps.size())
+                return;
+            // The entry paints its windows before the loop runs, and timers
+            // fire there too: the user comes once the loop has taken over.
+            if (QThread::currentThread()->loopLevel() == 0) {
+                QTimer::singleShot(0, &application, turn);
+                return;
+            }
+            if (!Form1) {
+                ADD_FAILURE() << "no main window at step " << next;
+                return;
+            }
+            SCOPED_TRACE("step " + std::to_string(next));
+            steps[next++](*Form1);
+            QTimer::singleShot(0, &application, turn);
+        };
+        QTimer::singleShot(0, &application, turn);
+
+        // A program that hangs fails instead of blocking the run.
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, &application, [&] {
+            ADD_FAILURE() << "the program did not end within 60 s, at step " << next;
+            QCoreApplication::quit();
+        });
+        watchdog.start(std::chrono::seconds(60));
+
+        const int result = runApplication();
+        EXPECT_EQ(next, steps.size()) << "the program ended before every step ran";
+        return result;
+    }
+
+    ScopedRecordingDialogs dialogs;
+    boardsim::PortFolder ports;
+    fs::path dir;
+    fs::path savedFolder;
+};
+
+TEST_F(WholeProgram, AUserSessionAgainstTheBoardFromStartToExit)
+{
+    boardsim::Board board;
+    for (int reg = 0x40; reg <= 0x7E; ++reg)
+        board.setCodec(reg, static_cast<uint8_t>(reg ^ 0xA5));
+    board.setCodec(0x40, 0x05); // headphone gain 5, not muted: the direct write below moves both
+    board.setCodec(0x4D, 0x15); // three status bits set: their boxes read the register again
+    board.linkAs(ports.path(), 1);
+    const int openBefore = openOn(board.devicePath());
+
+    // Power bits; a sleep between the lines.
+    file("power_on.csv", "0x49, 0xFF\r\n0x4A, 0x01\r\nsleep, 20\r\n0x52, 0x3F\r\n");
+    const Requests powerOn{codecWrite(0x49, 0xFF), codecWrite(0x4A, 0x01), codecWrite(0x52, 0x3F)};
+    const std::string snapshot = (dir / "snapshot.csv").string();
+    Requests snapshotReads, snapshotWrites;
+    std::string snapshotText;
+
+    const int result = runProgram({
+        [&](TForm1& f) {
+            Requests expected{packet({0x8F, 0x00, 0xFF})}; // the probe
+            const int kinds[8] = {1, 0, 0, 0, 0, 0, 4, 0}; // codec on I2C, interface, receiver
+            for (int k = 0; k < 8; ++k)
+                expected.push_back(packet({0x50 + k, 0x00, kinds[k]}));
+            expected.push_back(packet({0xAF, 0x00, 0x1E, 1}));
+            expected.push_back(packet({0xAF, 0x00, 0x1D, 1})); // I2C
+            for (int reg = 0x40; reg <= 0x68; ++reg)
+                expected.push_back(codecRead(reg));
+            for (int box = 0; box < 3; ++box)
+                expected.push_back(codecRead(0x4D));
+            EXPECT_EQ(wire(board), expected);
+            EXPECT_EQ(f.StatusBar1->simpleText(), QStringLiteral("Ready"));
+            EXPECT_FALSE(portFree(board.devicePath())) << "the program holds the line";
+            board.clearLog();
+        },
+        [&](TForm1& f) {
+            userClick(*f.imgPON);
+            const Requests sent = wire(board);
+            ASSERT_GE(sent.size(), powerOn.size());
+            EXPECT_EQ(Requests(sent.begin(), sent.begin() + 3), powerOn);
+            // The refresh after it only sends those bytes again.
+            for (auto it = sent.begin() + 3; it != sent.end(); ++it)
+                EXPECT_NE(std::find(powerOn.begin(), powerOn.end(), *it), powerOn.end()) << *it;
+            EXPECT_EQ(board.codec(0x49), 0xFF);
+            EXPECT_EQ(board.codec(0x4A), 0x01);
+            EXPECT_EQ(board.codec(0x52), 0x3F);
+            board.clearLog();
+        },
+        [&](TForm1& f) {
+            retype(*f.RDA_reg, QStringLiteral("0x40"));
+            retype(*f.RDA_data, QStringLiteral("0xFF"));
+            EXPECT_EQ(f.RDA_reg->text(), QStringLiteral("0x40"));
+            EXPECT_EQ(f.RDA_data->text(), QStringLiteral("0xFF"));
+            EXPECT_TRUE(board.requests().empty()) << "typing alone sends nothing";
+            userKey(*f.RDA_data, Qt::Key_Return);
+            // The refresh moves the gain to its top and ticks the mute box,
+            // each writing the byte without bit 7.
+            EXPECT_EQ(wire(board), (Requests{codecWrite(0x40, 0xFF), codecWrite(0x40, 0x7F), codecWrite(0x40, 0x7F)}));
+            EXPECT_EQ(board.codec(0x40), 0x7F);
+            board.clearLog();
+        },
+        [&](TForm1& f) {
+            for (int reg = 0x40; reg <= 0x7C; ++reg) {
+                const int value = board.codec(reg);
+                snapshotReads.push_back(codecRead(reg));
+                snapshotWrites.push_back(codecWrite(reg, value));
+                char line[16];
+                std::snprintf(line, sizeof line, "0x%02X, 0x%02X\r\n", reg, value);
+                snapshotText += line;
+            }
+            dialogs.fileNames = {QString::fromStdString(snapshot)};
+            userTrigger(*f.SaveRegisterDump);
+            EXPECT_EQ(wire(board), snapshotReads);
+            std::ifstream saved(snapshot, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), snapshotText);
+            board.clearLog();
+        },
+        [&](TForm1& f) {
+            dialogs.fileNames = {QString::fromStdString(snapshot)};
+            userTrigger(*f.Open1);
+            const Requests sent = wire(board);
+            ASSERT_GE(sent.size(), snapshotWrites.size());
+            EXPECT_EQ(Requests(sent.begin(), sent.begin() + 61), snapshotWrites);
+            // The refresh after it may read the status again but writes nothing.
+            for (auto it = sent.begin() + 61; it != sent.end(); ++it)
+                EXPECT_EQ(*it, codecRead(0x4D));
+            board.clearLog();
+        },
+        [&](TForm1& f) { userClick(*f.imgExit); },
+    });
+
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(wire(board).empty()) << "closing sends nothing";
+    EXPECT_EQ(dialogs.shown, (std::vector<Shown>{saveDialog, openDialog})) << "no box in the whole session";
+    EXPECT_TRUE(portFree(board.devicePath()));
+    EXPECT_EQ(openOn(board.devicePath()), openBefore);
+    EXPECT_FALSE(libraryLoaded());
+}
+
+TEST_F(WholeProgram, WithoutABoardItSaysSoAndStillWorks)
+{
+    const std::string script = file("offline.csv", "0x49, 0x81\r\n");
+    const int result = runProgram({
+        [&](TForm1& f) {
+            const Shown interfaceError{Kind::Message, QStringLiteral("Error at int. reg. setting."), title};
+            EXPECT_EQ(dialogs.shown, (std::vector<Shown>{interfaceError, interfaceError,
+                                                         {Kind::Error, QStringLiteral("No Vexo was foud"),
+                                                          QStringLiteral("Error")}}));
+            EXPECT_EQ(f.StatusBar1->simpleText(), QStringLiteral("No Vexo was found"));
+            EXPECT_FALSE(f.cPBIS->isChecked());
+            dialogs.shown.clear();
+        },
+        [&](TForm1& f) {
+            dialogs.fileNames = {QString::fromStdString(script)};
+            userTrigger(*f.Open1);
+            EXPECT_EQ(dialogs.shown, std::vector<Shown>{openDialog});
+            EXPECT_TRUE(f.cPBIS->isChecked());
+            EXPECT_TRUE(f.cPSPL->isChecked());
+            EXPECT_FALSE(f.cPSPR->isChecked());
+            dialogs.shown.clear();
+        },
+        [&](TForm1& f) { userClick(*f.imgExit); },
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_FALSE(libraryLoaded());
+}
+
+TEST_F(WholeProgram, ABoardFallingSilentMidScriptGivesOneMessagePerRemainingLine)
+{
+    boardsim::Board board;
+    board.linkAs(ports.path(), 1);
+    const int openBefore = openOn(board.devicePath());
+    // Registers no control is bound to, so the refresh adds nothing.
+    const std::string script = file("silent.csv", "0x70, 0x01\r\n0x71, 0x02\r\n0x72, 0x03\r\n0x73, 0x04\r\n0x74, 0x05\r\n");
+    const Shown writeError{Kind::Message, QStringLiteral("Communication error: WRERR0002"), title};
+    std::vector<std::size_t> requestsAtMessage;
+
+    const int result = runProgram({
+        [&](TForm1&) {
+            EXPECT_TRUE(dialogs.shown.empty());
+            board.clearLog();
+        },
+        [&](TForm1& f) {
+            board.injectFault(boardsim::Fault::Silent, -1, 2);
+            dialogs.onShown = [&](const Shown& s) {
+                if (s.kind == Kind::Message)
+                    requestsAtMessage.push_back(board.requests().size());
+            };
+            dialogs.fileNames = {QString::fromStdString(script)};
+            userTrigger(*f.Open1);
+            dialogs.onShown = nullptr;
+            EXPECT_EQ(dialogs.shown, (std::vector<Shown>{openDialog, writeError, writeError, writeError}));
+            EXPECT_EQ(requestsAtMessage, (std::vector<std::size_t>{3, 4, 5})) << "each after its own line";
+            EXPECT_EQ(wire(board), (Requests{codecWrite(0x70, 0x01), codecWrite(0x71, 0x02), codecWrite(0x72, 0x03),
+                                             codecWrite(0x73, 0x04), codecWrite(0x74, 0x05)}));
+            EXPECT_EQ(board.codec(0x70), 0x01);
+            EXPECT_EQ(board.codec(0x71), 0x02);
+            board.clearFaults();
+            board.clearLog();
+            dialogs.shown.clear();
+        },
+        [&](TForm1& f) {
+            retype(*f.RDA_reg, QStringLiteral("0x75"));
+            retype(*f.RDA_data, QStringLiteral("0x06"));
+            userKey(*f.RDA_data, Qt::Key_Return);
+            EXPECT_EQ(wire(board), Requests{codecWrite(0x75, 0x06)});
+            EXPECT_EQ(board.codec(0x75), 0x06);
+            EXPECT_TRUE(dialogs.shown.empty());
+        },
+        [&](TForm1& f) { userClick(*f.imgExit); },
+    });
+
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(portFree(board.devicePath()));
+    EXPECT_EQ(openOn(board.devicePath()), openBefore);
+    EXPECT_FALSE(libraryLoaded());
+}
+
+} // namespace
