@@ -26,6 +26,7 @@ double threadCpuSeconds()
 
 struct Figures {
     double medianMs;
+    double p99Ms;
     double perSecond;
     double cpuMs;
 };
@@ -47,8 +48,9 @@ Figures measure(int count, Exchange exchange)
     }
     double wall = std::chrono::duration<double>(Clock::now() - start).count();
     double cpu = threadCpuSeconds() - cpu0;
-    std::nth_element(times.begin(), times.begin() + count / 2, times.end());
-    return {times[static_cast<std::size_t>(count / 2)], count / wall, cpu * 1000.0 / count};
+    std::sort(times.begin(), times.end());
+    return {times[static_cast<std::size_t>(count / 2)], times[static_cast<std::size_t>(count * 99 / 100)],
+            count / wall, cpu * 1000.0 / count};
 }
 
 }  // namespace
@@ -93,11 +95,11 @@ int main(int argc, char** argv)
         return readData(0, 0x40 + i % 63, &v, 1);
     };
 
-    std::printf("%-26s %10s %12s %10s %10s %12s\n", "exchange", "count", "median ms", "wire ms", "ratio",
-                "cpu ms");
+    std::printf("%-22s %7s %10s %10s %9s %8s %9s %13s\n", "exchange", "count", "median ms", "99% ms", "wire ms",
+                "ratio", "cpu ms", "exchanges/s");
     auto row = [&](const char* name, int count, const Figures& f, double wire) {
-        std::printf("%-26s %10d %12.4f %10.4f %10.3f %12.4f   (%.0f exchanges/s)\n", name, count, f.medianMs,
-                    wire, f.medianMs / wire, f.cpuMs, f.perSecond);
+        std::printf("%-22s %7d %10.4f %10.4f %9.4f %8.3f %9.4f %13.0f\n", name, count, f.medianMs, f.p99Ms, wire,
+                    f.medianMs / wire, f.cpuMs, f.perSecond);
     };
     board.clearLog();
     row("write, unpaced", unpacedCount, measure(unpacedCount, write), writeWireMs);

@@ -41,6 +41,7 @@ constexpr std::chrono::nanoseconds kByteTime{86806};
 // that input, shutdown and configuration changes are still seen.
 constexpr auto kSleepWindow = 2ms;
 constexpr auto kSpinWindow = 40us;
+constexpr auto kListenWindow = 300us;
 
 [[noreturn]] void throwErrno(const char* what) {
     throw std::system_error(errno, std::generic_category(), what);
@@ -240,6 +241,14 @@ void Board::Impl::wait(std::optional<Clock::time_point> inDue, std::optional<Clo
         // Wake a little early and sleep the last stretch to the exact deadline.
         timeout = toTimespec(left - kSleepWindow / 2);
         timeoutPtr = &timeout;
+    } else if (!inDue && paced && out.empty() && Clock::now() < outClock + kListenWindow) {
+        // Right after an answer the host replies within microseconds. Catching its bytes at
+        // once keeps the pseudo-terminal's wake-up delay off the simulated line's clock.
+        std::size_t before = in.size();
+        while (Clock::now() < outClock + kListenWindow && !stopping) {
+            readInput();
+            if (in.size() != before || master.get() < 0) return;
+        }
     } else if (inDue) {
         // Poll right up to it: bytes that come meanwhile must be read, and so timed, at once.
         auto left = *inDue - Clock::now();
