@@ -1,5 +1,6 @@
 // The main window as the form lays it out, before any handler has run.
 
+#include "temp_folder.h"
 #include "qt_print.h"
 #include "main.h"
 #include "recording_dialogs.h"
@@ -28,26 +29,15 @@ namespace {
 // sequence files, so that their buttons stay as the form has them.
 class PowerFilesFolder {
 public:
-    PowerFilesFolder() : saved_(std::filesystem::current_path())
+    PowerFilesFolder() : current_(folder_.path())
     {
-        char pattern[] = "/tmp/vexo-layout-XXXXXX";
-        path_ = ::mkdtemp(pattern);
-        std::filesystem::current_path(path_);
         std::ofstream("power_on.csv");
         std::ofstream("power_off.csv");
     }
-    ~PowerFilesFolder()
-    {
-        std::filesystem::current_path(saved_);
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    PowerFilesFolder(const PowerFilesFolder&) = delete;
-    PowerFilesFolder& operator=(const PowerFilesFolder&) = delete;
 
 private:
-    std::filesystem::path saved_;
-    std::filesystem::path path_;
+    testsupport::TempFolder folder_;
+    testsupport::CurrentFolder current_;
 };
 
 class MainWindow : public ::testing::Test {

@@ -3,6 +3,7 @@
 // core's (script_test); here is what a run does with the board, the image,
 // the boxes, the progress window, the history and the refresh.
 
+#include "temp_folder.h"
 #include "board_window.h"
 #include "qt_print.h"
 #include "scrProg.h"
@@ -36,19 +37,14 @@ protected:
     void SetUp() override
     {
         BoardWindow::SetUp();
-        char pattern[] = "/tmp/vexo-scripts-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir = pattern;
-        savedFolder = fs::current_path();
-        fs::current_path(dir);
+        current.emplace(dir);
         scriptProgress = &progress;
     }
     void TearDown() override
     {
         BoardWindow::TearDown();
         scriptProgress = nullptr;
-        fs::current_path(savedFolder);
-        fs::remove_all(dir);
+        current.reset();
     }
 
     QString file(const char* name, const std::string& bytes) const
@@ -87,8 +83,9 @@ protected:
     }
 
     TscriptProgress progress;
-    fs::path dir;
-    fs::path savedFolder;
+    testsupport::TempFolder folder;
+    fs::path dir = folder.path();
+    std::optional<testsupport::CurrentFolder> current;
     std::vector<AtBox> boxes;
 };
 

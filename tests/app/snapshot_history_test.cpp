@@ -1,6 +1,7 @@
 // The register snapshot and the history file, saved through the save
 // dialog with the overwrite question, and clearing the history.
 
+#include "temp_folder.h"
 #include "board_window.h"
 #include "qt_print.h"
 #include "user_input.h"
@@ -25,31 +26,15 @@ const Shown overwriteQuestion{Kind::Question,
 
 class RecordFiles : public BoardWindow {
 protected:
-    void SetUp() override
-    {
-        BoardWindow::SetUp();
-        char pattern[] = "/tmp/vexo-files-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override
-    {
-        BoardWindow::TearDown();
-        fs::remove_all(dir);
-    }
-
     QString name(const char* file) const { return QString::fromStdString((dir / file).string()); }
-    static std::string read(const QString& path)
-    {
-        std::ifstream in(path.toStdString(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    static std::string read(const QString& path) { return testsupport::readFile(path.toStdString()); }
     static void write(const QString& path, const std::string& bytes)
     {
         std::ofstream(path.toStdString(), std::ios::binary) << bytes;
     }
 
-    fs::path dir;
+    testsupport::TempFolder folder;
+    fs::path dir = folder.path();
 };
 
 // The snapshot of a board whose register r holds value(r).

@@ -1,3 +1,4 @@
+#include "temp_folder.h"
 #include "core/record_files.h"
 
 #include <gtest/gtest.h>
@@ -55,19 +56,7 @@ TEST(History, EveryLineEndsWithCrLf)
 
 class FileWrite : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/vexo-core-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::string read(const fs::path& p) const
-    {
-        std::ifstream in(p, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    std::string read(const fs::path& p) const { return testsupport::readFile(p); }
     std::vector<std::string> entries() const
     {
         std::vector<std::string> names;
@@ -76,7 +65,8 @@ protected:
         return names;
     }
 
-    fs::path dir;
+    testsupport::TempFolder folder;
+    fs::path dir = folder.path();
 };
 
 TEST_F(FileWrite, CreatesAndReplaces)

@@ -3,6 +3,7 @@
 // from the simulated board's side.  Each test is one run of the program and
 // needs a process of its own: the entry keeps its windows in globals.
 
+#include "temp_folder.h"
 #include "entry.h"
 #include "main.h"
 #include "recording_dialogs.h"
@@ -128,23 +129,6 @@ class WholeProgram : public ::testing::Test {
 protected:
     using Step = std::function<void(TForm1&)>;
 
-    // The power-sequence files are looked up in the current folder when the
-    // main window is created, so the folder is the program's from the start.
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/vexo-e2e-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir = pattern;
-        savedFolder = fs::current_path();
-        fs::current_path(dir);
-    }
-    void TearDown() override
-    {
-        fs::current_path(savedFolder);
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-
     std::string file(const char* name, const std::string& bytes) const
     {
         std::ofstream(dir / name, std::ios::binary) << bytes;
@@ -198,8 +182,11 @@ protected:
 
     ScopedRecordingDialogs dialogs;
     boardsim::PortFolder ports;
-    fs::path dir;
-    fs::path savedFolder;
+    testsupport::TempFolder folder;
+    fs::path dir = folder.path();
+    // The power-sequence files are looked up in the current folder when the
+    // main window is created, so the folder is the program's from the start.
+    testsupport::CurrentFolder current{dir};
 };
 
 TEST_F(WholeProgram, AUserSessionAgainstTheBoardFromStartToExit)
