@@ -4,6 +4,7 @@
 // file of the test's choosing and simulated boards on COMn links in a
 // folder of their own.
 
+#include "packet_text.h"
 #include "about.h"
 #include "board_library.h"
 #include "main.h"
@@ -27,25 +28,6 @@
 
 using boardsim::PortFolder;
 
-// A request as the board logs it: the body framed with the start byte, the
-// length and the 16-bit sum ("1E 03 8F 00 FF 01 AD").
-inline std::string packet(std::initializer_list<int> body)
-{
-    std::vector<int> bytes{0x1E, static_cast<int>(body.size())};
-    bytes.insert(bytes.end(), body.begin(), body.end());
-    int sum = 0;
-    for (int b : bytes)
-        sum += b;
-    bytes.push_back((sum >> 8) & 0xFF);
-    bytes.push_back(sum & 0xFF);
-    std::string text;
-    for (int b : bytes) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, "%02X", b);
-        text += (text.empty() ? "" : " ") + std::string(hex);
-    }
-    return text;
-}
 
 // The set-up packets that _init sends for the application's table, with
 // the codec entry of the given kind.

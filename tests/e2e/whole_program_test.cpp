@@ -3,6 +3,7 @@
 // from the simulated board's side.  Each test is one run of the program and
 // needs a process of its own: the entry keeps its windows in globals.
 
+#include "packet_text.h"
 #include "temp_folder.h"
 #include "entry.h"
 #include "main.h"
@@ -47,24 +48,6 @@ const QString title = QStringLiteral("Vexo control application");
 const Shown openDialog{Kind::OpenFile, QStringLiteral("OpenDialog1"), QString()};
 const Shown saveDialog{Kind::SaveFile, QStringLiteral("SaveDialog1"), QString()};
 
-// A request as the board logs it: start byte, length, body, 16-bit sum.
-std::string packet(std::initializer_list<int> body)
-{
-    std::vector<int> bytes{0x1E, static_cast<int>(body.size())};
-    bytes.insert(bytes.end(), body.begin(), body.end());
-    int sum = 0;
-    for (int b : bytes)
-        sum += b;
-    bytes.push_back((sum >> 8) & 0xFF);
-    bytes.push_back(sum & 0xFF);
-    std::string text;
-    for (int b : bytes) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, "%02X", b);
-        text += (text.empty() ? "" : " ") + std::string(hex);
-    }
-    return text;
-}
 std::string codecWrite(int reg, int value)
 {
     return packet({0x00, 0x01, 0x46, reg, value});
