@@ -282,13 +282,8 @@ TEST_F(Scripts, AFileThatCannotBeReadIsReportedAndTheRunStillEndsCleanly)
     f.registerImage.storeUnmasked(0x49, 0x80);
     // There, and no folder, but no one can open it: a socket.
     const std::string path = (dir / "socket.csv").string();
-    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const int s = testsupport::bindSocketAt(path);
     ASSERT_GE(s, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(path.size(), sizeof address.sun_path);
-    std::copy(path.begin(), path.end(), address.sun_path);
-    ASSERT_EQ(::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
 
     watchBoxes();
     EXPECT_TRUE(f.RunScript(QString::fromStdString(path)));

@@ -174,13 +174,8 @@ TEST_F(FileWrite, ReadingBackAndTellingFilesFromFolders)
 
     // A name that is there but cannot be opened, even by root: a socket.
     const std::string socketPath = (dir / "socket.csv").string();
-    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const int s = testsupport::bindSocketAt(socketPath);
     ASSERT_GE(s, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
-    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
-    ASSERT_EQ(::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     EXPECT_TRUE(fileExists(socketPath));
     const FileReadResult failed = readWholeFile(socketPath);
     ::close(s);
