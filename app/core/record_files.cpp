@@ -1,5 +1,6 @@
 #include "core/record_files.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -13,10 +14,17 @@ namespace vexo {
 
 namespace {
 
+std::string failure(const std::string& what, const std::string& path, const std::string& reason)
+{
+    return what + " \"" + path + "\": " + reason;
+}
+
 std::string failure(const std::string& what, const std::string& path, int error)
 {
-    return what + " \"" + path + "\": " + std::generic_category().message(error);
+    return failure(what, path, std::generic_category().message(error));
 }
+
+const std::string notRegular = "Not a regular file";
 
 bool writeAll(int fd, std::string_view bytes)
 {
@@ -148,15 +156,34 @@ bool fileExists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-FileReadResult readWholeFile(const std::string& path)
+FileReadResult readWholeFile(const std::string& path, std::size_t limit)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Told apart before opening: opening a FIFO waits for a writer, and
+    // reading a device such as /dev/zero never ends.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return {false, {}, failure("Cannot open file", path, errno)};
+    if (!S_ISREG(st.st_mode))
+        return {false, {}, failure("Cannot open file", path, notRegular)};
+    if (static_cast<std::uintmax_t>(st.st_size) > limit)
+        return {false, {}, failure("Cannot read file", path, EFBIG)};
+
+    // Non-blocking all through: the name may have been swapped for a FIFO
+    // since, and some regular files (/proc/kmsg) block when read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return {false, {}, failure("Cannot open file", path, errno)};
     FileReadResult result{true, {}, {}};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return {false, {}, failure("Cannot open file", path, notRegular)};
+    }
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        // One byte past the limit tells a file that grew (or whose size
+        // the folder does not tell, as in /proc) from one that fits.
+        const std::size_t room = limit + 1 - result.bytes.size();
+        const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, room));
         if (n == 0)
             break;
         if (n < 0) {
@@ -166,6 +193,10 @@ FileReadResult readWholeFile(const std::string& path)
             break;
         }
         result.bytes.append(buffer, static_cast<std::size_t>(n));
+        if (result.bytes.size() > limit) {
+            result = {false, {}, failure("Cannot read file", path, EFBIG)};
+            break;
+        }
     }
     ::close(fd);
     return result;

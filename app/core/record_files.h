@@ -4,6 +4,7 @@
 // leaves the old file in place unless the new one was written whole, and
 // the reading of a script file.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -45,7 +46,12 @@ struct FileReadResult {
     std::string error;  // for the error box when !ok
 };
 
-// The whole file as it is on disk.
-FileReadResult readWholeFile(const std::string& path);
+// Far above any real script; a larger file is refused unread.
+inline constexpr std::size_t scriptFileLimit = std::size_t{64} << 20;
+
+// The whole file as it is on disk. Only a regular file of at most `limit`
+// bytes is read, and nothing waits: a FIFO, a device or a socket is refused
+// without being opened, and a file that would block gives an error.
+FileReadResult readWholeFile(const std::string& path, std::size_t limit = scriptFileLimit);
 
 } // namespace vexo

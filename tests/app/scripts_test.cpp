@@ -7,6 +7,7 @@
 #include "board_window.h"
 #include "qt_print.h"
 #include "scrProg.h"
+#include "special_files.h"
 #include "user_input.h"
 
 #include <fstream>
@@ -276,26 +277,82 @@ TEST_F(Scripts, ANameThatIsNoFileIsRefusedAndChangesNothing)
     EXPECT_TRUE(wire().empty());
 }
 
-TEST_F(Scripts, AFileThatCannotBeReadIsReportedAndTheRunStillEndsCleanly)
+namespace {
+
+// A script name with something there that is no file to read: picked in
+// the open dialog, or standing as power_on.csv.
+struct Unreadable {
+    const char* name;
+    const char* file;
+    enum class What { socket, fifo, linkToDevZero } what;
+};
+
+void PrintTo(const Unreadable& u, std::ostream* out)
 {
+    *out << u.name;
+}
+
+class UnreadableScripts : public Scripts, public ::testing::WithParamInterface<Unreadable> {};
+
+} // namespace
+
+TEST_P(UnreadableScripts, AreReportedWithoutWaitingAndTheRunStillEndsCleanly)
+{
+    const Unreadable& u = GetParam();
+    const std::string path = (dir / u.file).string();
+    int socket = -1;
+    // A wrong read of the FIFO gets a line to run, so the test ends.
+    std::optional<testsupport::FedFifo> fifo;
+    switch (u.what) {
+    case Unreadable::What::socket:
+        socket = testsupport::bindSocketAt(path);
+        ASSERT_GE(socket, 0);
+        break;
+    case Unreadable::What::fifo:
+        fifo.emplace(path, "0x46, 0x15\r\n");
+        ASSERT_TRUE(fifo->made());
+        break;
+    case Unreadable::What::linkToDevZero:
+        fs::create_symlink("/dev/zero", path);
+        break;
+    }
+    const bool powerButton = std::string(u.file) == "power_on.csv";
     TForm1& f = startOnline();
     f.registerImage.storeUnmasked(0x49, 0x80);
-    // There, and no folder, but no one can open it: a socket.
-    const std::string path = (dir / "socket.csv").string();
-    const int s = testsupport::bindSocketAt(path);
-    ASSERT_GE(s, 0);
-
     watchBoxes();
-    EXPECT_TRUE(f.RunScript(QString::fromStdString(path)));
-    ::close(s);
-    const QString reason =
-        QStringLiteral("Cannot open file \"%1\": No such device or address").arg(QString::fromStdString(path));
-    EXPECT_EQ(dialogs.shown, (std::vector<Shown>{{Kind::Error, reason, scriptError}}));
-    EXPECT_FALSE(boxes.at(0).history);
+
+    if (powerButton)
+        userClick(*f.imgPON);
+    else
+        runScript(QString::fromStdString(path));
+    if (socket >= 0)
+        ::close(socket);
+
+    // The name as the runner was given it.
+    const QString name = powerButton ? QStringLiteral("power_on.csv") : QString::fromStdString(path);
+    const Shown box{Kind::Error, QStringLiteral("Cannot open file \"%1\": Not a regular file").arg(name), scriptError};
+    const auto expected = powerButton ? std::vector<Shown>{box} : std::vector<Shown>{openDialog, box};
+    EXPECT_EQ(dialogs.shown, expected);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_FALSE(boxes.back().history);
     EXPECT_TRUE(f.historyEnabled);
     EXPECT_FALSE(progress.isVisible());
     EXPECT_TRUE(f.cPBIS->isChecked()) << "refreshed";
+    EXPECT_EQ(wire(), std::vector<std::string>{codecWrite(0x49, 0x80)}) << "only the refresh's";
+    if (fifo) {
+        EXPECT_FALSE(fifo->fed()) << "the FIFO was opened";
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Each, UnreadableScripts,
+    ::testing::Values(
+        // There, and no folder, but no one can open it.
+        Unreadable{"Socket", "socket.csv", Unreadable::What::socket},
+        Unreadable{"Fifo", "fifo.csv", Unreadable::What::fifo},
+        Unreadable{"PowerOnFifo", "power_on.csv", Unreadable::What::fifo},
+        Unreadable{"LinkToDevZero", "zero.csv", Unreadable::What::linkToDevZero}),
+    [](const ::testing::TestParamInfo<Unreadable>& info) { return std::string(info.param.name); });
 
 TEST_F(Scripts, ASavedHistoryAndASnapshotRunBackAsScripts)
 {

@@ -1,3 +1,4 @@
+#include "special_files.h"
 #include "temp_folder.h"
 #include "core/record_files.h"
 
@@ -7,6 +8,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -165,6 +168,7 @@ TEST_F(FileWrite, ReadingBackAndTellingFilesFromFolders)
     const FileReadResult r = readWholeFile(path);
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.bytes, bytes);
+    EXPECT_EQ(readWholeFile(path, bytes.size()).bytes, bytes) << "a file of just the limit is read";
 
     EXPECT_TRUE(fileExists(path));
     EXPECT_FALSE(fileExists(dir.string()));
@@ -172,13 +176,92 @@ TEST_F(FileWrite, ReadingBackAndTellingFilesFromFolders)
     fs::create_symlink("script.csv", dir / "link.csv");
     EXPECT_TRUE(fileExists((dir / "link.csv").string()));
 
-    // A name that is there but cannot be opened, even by root: a socket.
-    const std::string socketPath = (dir / "socket.csv").string();
-    const int s = testsupport::bindSocketAt(socketPath);
-    ASSERT_GE(s, 0);
-    EXPECT_TRUE(fileExists(socketPath));
-    const FileReadResult failed = readWholeFile(socketPath);
-    ::close(s);
-    EXPECT_FALSE(failed.ok);
-    EXPECT_EQ(failed.error, "Cannot open file \"" + socketPath + "\": No such device or address");
+    const FileReadResult missing = readWholeFile((dir / "missing.csv").string());
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.error, "Cannot open file \"" + (dir / "missing.csv").string() + "\": No such file or directory");
+}
+
+namespace {
+
+// Something at a name that a script read must refuse, without waiting and
+// without reading on.
+struct Unreadable {
+    const char* name;
+    std::function<bool(const std::string& path)> make;
+    const char* reason;
+};
+
+void PrintTo(const Unreadable& u, std::ostream* out)
+{
+    *out << u.name;
+}
+
+class UnreadableScript : public FileWrite, public testing::WithParamInterface<Unreadable> {};
+
+const char* const notRegular = "Cannot open file \"%s\": Not a regular file";
+const char* const tooLarge = "Cannot read file \"%s\": File too large";
+
+} // namespace
+
+TEST_P(UnreadableScript, IsRefusedWithItsReason)
+{
+    const Unreadable& u = GetParam();
+    const std::string path = (dir / "script.csv").string();
+    // A FIFO that a wrong read would wait on gets fed, so the test ends.
+    std::optional<testsupport::FedFifo> fifo;
+    bool made = false;
+    if (u.make) {
+        made = u.make(path);
+    } else {
+        fifo.emplace(path, "0x46, 0x15\r\n");
+        made = fifo->made();
+    }
+    ASSERT_TRUE(made);
+    // Whatever stands there, the runner goes on to read it.
+    EXPECT_TRUE(fileExists(path));
+
+    const FileReadResult r = readWholeFile(path);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.bytes.empty());
+    char expected[512];
+    std::snprintf(expected, sizeof expected, u.reason, path.c_str());
+    EXPECT_EQ(r.error, expected);
+    if (fifo) {
+        EXPECT_FALSE(fifo->fed()) << "the FIFO was opened";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Each, UnreadableScript,
+    testing::Values(
+        // A name that is there but cannot be opened, even by root; the
+        // socket's name stays when it is closed.
+        Unreadable{"Socket",
+                   [](const std::string& p) {
+                       const int s = testsupport::bindSocketAt(p);
+                       return s >= 0 && ::close(s) == 0;
+                   },
+                   notRegular},
+        Unreadable{"Fifo", nullptr, notRegular},
+        Unreadable{"LinkToDevZero",
+                   [](const std::string& p) { return ::symlink("/dev/zero", p.c_str()) == 0; }, notRegular},
+        Unreadable{"NullNode", [](const std::string& p) { return testsupport::makeCharNode(p, 1, 3); }, notRegular},
+        // Sparse: a size past the limit, nearly no disk.
+        Unreadable{"PastTheLimit",
+                   [](const std::string& p) {
+                       std::ofstream(p, std::ios::binary) << "0x46, 0x15\r\n";
+                       std::error_code ec;
+                       fs::resize_file(p, scriptFileLimit + 1, ec);
+                       return !ec;
+                   },
+                   tooLarge}),
+    [](const testing::TestParamInfo<Unreadable>& info) { return std::string(info.param.name); });
+
+TEST(ScriptRead, AFileLongerThanItsSizeSaysIsCutAtTheLimit)
+{
+    // Files in /proc give a size of 0 and then their text.
+    const FileReadResult r = readWholeFile("/proc/self/maps", 16);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "Cannot read file \"/proc/self/maps\": File too large");
+    EXPECT_TRUE(readWholeFile("/proc/self/maps").ok);
 }
