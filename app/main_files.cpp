@@ -2,6 +2,7 @@
 
 #include "main.h"
 
+#include "core/exception.h"
 #include "core/record_files.h"
 
 #include <QFile>
@@ -31,11 +32,13 @@ std::optional<std::string> chooseFile(FileDialog& dialog)
     return path;
 }
 
+// A failure leaves the handler for the application's exception box, as
+// any error the platform raises there would.
 void save(const std::string& path, const std::string& bytes)
 {
     const vexo::FileWriteResult result = vexo::writeFileReplacing(path, bytes);
     if (!result.ok)
-        dialogs().error(QString::fromLocal8Bit(result.error), QStringLiteral("Error"));
+        throw Exception(result.error);
 }
 
 // The memo's lines as typed. A soft line break (Shift+Enter) shows as a

@@ -152,7 +152,9 @@ TEST_F(RecordFiles, AnExistingFileIsReplacedOnlyAfterYes)
     EXPECT_EQ(read(path), "0x49, 0xFF\r\n");
 }
 
-TEST_F(RecordFiles, AFailedSaveKeepsTheOldFileAndShowsWhy)
+// The platform's error goes to the application's exception box: the
+// application title as caption, a full stop appended.
+TEST_F(RecordFiles, AFailedSaveKeepsTheOldFileAndShowsWhyInTheExceptionBox)
 {
     TForm1& f = startOnline();
     const QString path = name("keep.csv");
@@ -162,10 +164,11 @@ TEST_F(RecordFiles, AFailedSaveKeepsTheOldFileAndShowsWhy)
     // A name that is a folder gets no question; the save fails.
     dialogs.fileNames = {name("folder.csv")};
     userClick(*f.imgSave);
-    ASSERT_EQ(dialogs.shown.size(), 2u);
-    EXPECT_EQ(dialogs.shown[1].kind, Kind::Error);
-    EXPECT_EQ(dialogs.shown[1].caption, QStringLiteral("Error"));
-    EXPECT_TRUE(dialogs.shown[1].text.contains(name("folder.csv"))) << dialogs.shown[1].text.toStdString();
+    EXPECT_EQ(dialogs.shown,
+              (std::vector<Shown>{saveDialog,
+                                  {Kind::Exception,
+                                   QStringLiteral("Cannot create file \"%1\": Is a directory.").arg(name("folder.csv")),
+                                   title}}));
     EXPECT_TRUE(fs::is_directory(dir / "folder.csv"));
 
     // A snapshot cut short by the file size limit.
@@ -186,9 +189,10 @@ TEST_F(RecordFiles, AFailedSaveKeepsTheOldFileAndShowsWhy)
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
-    ASSERT_EQ(dialogs.shown.size(), 3u);
-    EXPECT_EQ(dialogs.shown[2].kind, Kind::Error);
-    EXPECT_EQ(dialogs.shown[2].text, QStringLiteral("Cannot write file \"%1\": File too large").arg(path));
+    EXPECT_EQ(dialogs.shown,
+              (std::vector<Shown>{saveDialog, overwriteQuestion,
+                                  {Kind::Exception, QStringLiteral("Cannot write file \"%1\": File too large.").arg(path),
+                                   title}}));
     EXPECT_EQ(read(path), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << "no partial file left";
 }
