@@ -116,6 +116,11 @@ FileWriteResult writeFileReplacing(const std::string& path, std::string_view byt
     const bool targetExists = ::stat(real.c_str(), &target) == 0;
     if (targetExists && S_ISDIR(target.st_mode))
         return {false, failure("Cannot create file", path, EISDIR)};
+    // The rename would put a file where a device, FIFO or socket was (as
+    // root, through a link to /dev/null, the system's own). Writing into
+    // it instead could block, or reach a disk or a serial port.
+    if (targetExists && !S_ISREG(target.st_mode))
+        return {false, failure("Cannot create file", path, notRegular)};
 
     // A short name of its own, so that a target name near the length limit
     // still gets a temporary file.

@@ -34,7 +34,9 @@ struct FileWriteResult {
 // over the target only when it is complete. On failure the old file stays
 // as it was and the partial file is removed. An existing target keeps its
 // permission bits. A symbolic link is followed to its final target, which
-// is the file replaced (or created), so the link stays a link.
+// is the file replaced (or created), so the link stays a link. A target
+// that exists but is no regular file (a device, a FIFO) is refused and
+// left alone.
 FileWriteResult writeFileReplacing(const std::string& path, std::string_view bytes);
 
 // A file of that name exists: anything but a folder, through symbolic links.

@@ -1,6 +1,7 @@
 // The register snapshot and the history file, saved through the save
 // dialog with the overwrite question, and clearing the history.
 
+#include "special_files.h"
 #include "temp_folder.h"
 #include "board_window.h"
 #include "qt_print.h"
@@ -195,6 +196,29 @@ TEST_F(RecordFiles, AFailedSaveKeepsTheOldFileAndShowsWhyInTheExceptionBox)
                                    title}}));
     EXPECT_EQ(read(path), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << "no partial file left";
+}
+
+// Through a link to a device node, neither save may put a file in the
+// node's place; both say why.
+TEST_F(RecordFiles, ASaveThroughALinkToADeviceLeavesTheDevice)
+{
+    TForm1& f = startOnline();
+    const std::string node = (dir / "full").string();
+    ASSERT_TRUE(testsupport::makeCharNode(node, 1, 7));
+    fs::create_symlink("full", dir / "full.csv");
+    const Shown refused{Kind::Exception,
+                        QStringLiteral("Cannot create file \"%1\": Not a regular file.").arg(name("full.csv")), title};
+
+    f.WriteRegister(0x49, 0xFF);
+    dialogs.fileNames = {name("full.csv"), name("full.csv")};
+    dialogs.answers = {true, true};
+    userClick(*f.imgSave);
+    userTrigger(*f.SaveRegisterDump);
+    EXPECT_EQ(dialogs.shown, (std::vector<Shown>{saveDialog, overwriteQuestion, refused, saveDialog,
+                                                 overwriteQuestion, refused}));
+    EXPECT_TRUE(testsupport::isCharNode(node, 1, 7));
+    EXPECT_TRUE(fs::is_symlink(dir / "full.csv"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << "no temporary file left";
 }
 
 TEST_F(RecordFiles, HistoryIsSavedAsTheMemoHoldsItAndClearedWithoutAQuestion)

@@ -160,6 +160,65 @@ TEST_F(FileWrite, ThroughASymbolicLinkTheLinkStaysAndItsTargetIsReplaced)
     EXPECT_FALSE(writeFileReplacing((dir / "folder-link").string(), "x").ok);
 }
 
+namespace {
+
+// What stands at the target: made at a path, and told again afterwards.
+struct Node {
+    const char* name;
+    std::function<bool(const std::string& path)> make;
+    std::function<bool(const std::string& path)> stillThere;
+};
+
+void PrintTo(const Node& n, std::ostream* out)
+{
+    *out << n.name;
+}
+
+class SaveOntoNode : public FileWrite, public testing::WithParamInterface<Node> {};
+
+bool isFifo(const std::string& path)
+{
+    return fs::is_fifo(fs::symlink_status(path));
+}
+
+} // namespace
+
+TEST_P(SaveOntoNode, IsRefusedAndTheNodeStays)
+{
+    const Node& n = GetParam();
+    const std::string node = (dir / "node").string();
+    ASSERT_TRUE(n.make(node));
+    fs::create_symlink("node", dir / "link.csv");
+
+    for (const std::string& path : {node, (dir / "link.csv").string()}) {
+        SCOPED_TRACE(path);
+        const FileWriteResult r = writeFileReplacing(path, "0x49, 0xFF\r\n");
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, "Cannot create file \"" + path + "\": Not a regular file");
+        EXPECT_TRUE(n.stillThere(node));
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "link.csv"));
+    auto names = entries();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"link.csv", "node"})) << "no temporary file left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Each, SaveOntoNode,
+    testing::Values(
+        Node{"Null", [](const std::string& p) { return testsupport::makeCharNode(p, 1, 3); },
+             [](const std::string& p) { return testsupport::isCharNode(p, 1, 3); }},
+        Node{"Full", [](const std::string& p) { return testsupport::makeCharNode(p, 1, 7); },
+             [](const std::string& p) { return testsupport::isCharNode(p, 1, 7); }},
+        Node{"Fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; }, isFifo},
+        Node{"Socket",
+             [](const std::string& p) {
+                 const int s = testsupport::bindSocketAt(p);
+                 return s >= 0 && ::close(s) == 0;
+             },
+             [](const std::string& p) { return fs::is_socket(fs::symlink_status(p)); }}),
+    [](const testing::TestParamInfo<Node>& info) { return std::string(info.param.name); });
+
 TEST_F(FileWrite, ReadingBackAndTellingFilesFromFolders)
 {
     const std::string path = (dir / "script.csv").string();
