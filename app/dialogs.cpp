@@ -44,7 +44,9 @@ private:
     {
         QFileDialog dialog(QApplication::activeWindow());
         dialog.setAcceptMode(mode);
-        dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        // Also when opening, the name comes back as typed: the caller tells
+        // the user when no such file exists.
+        dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setNameFilter(qtFilterString(d.filters()));
         dialog.setDefaultSuffix(d.defaultExt());
         // Overwriting is asked by the save commands themselves.
