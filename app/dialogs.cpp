@@ -4,9 +4,12 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QMimeDatabase>
 
 #include <utility>
 
@@ -16,6 +19,51 @@ QString& titleStore()
 {
     static QString title;
     return title;
+}
+
+// Qt tells a file's type, for the dialog's icons and Type column, from its
+// first bytes as well as its name; reading a file such as /proc/kmsg blocks
+// the window for good. Here the name alone decides.
+class NameOnlyIcons final : public QFileIconProvider {
+public:
+    QIcon icon(IconType type) const override { return QFileIconProvider::icon(type); }
+    QIcon icon(const QFileInfo& info) const override
+    {
+        if (info.isDir())
+            return QFileIconProvider::icon(info);
+        return QIcon::fromTheme(byName(info).iconName(), icon(File));
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isDir())
+            return QFileIconProvider::type(info);
+        const QMimeType mime = byName(info);
+        return mime.comment().isEmpty() ? mime.name() : mime.comment();
+    }
+
+private:
+    QMimeType byName(const QFileInfo& info) const
+    {
+        return mimes_.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    }
+
+    QMimeDatabase mimes_;
+};
+
+// Where a showing starts, and the name filled in: the name last chosen in
+// this dialog, in its folder while that is there; else the current folder.
+// Never the folder Qt remembers, which it keeps across runs.
+struct StartingPoint {
+    QString folder;
+    QString name;
+};
+
+StartingPoint startingPoint(const QString& fileName)
+{
+    const QFileInfo file(fileName);
+    if (!fileName.isEmpty() && file.absoluteDir().exists())
+        return {file.absolutePath(), file.absoluteFilePath()};
+    return {QDir::currentPath(), file.fileName()};
 }
 
 class QtDialogs final : public Dialogs {
@@ -42,7 +90,16 @@ private:
 
     static std::optional<QString> run(const FileDialog& d, QFileDialog::AcceptMode mode)
     {
-        QFileDialog dialog(QApplication::activeWindow());
+        // Outlives the dialog, which does not own it.
+        NameOnlyIcons icons;
+        // Given its folder from the start, the dialog never visits the one
+        // that Qt remembers.
+        const StartingPoint start = startingPoint(d.fileName);
+        QFileDialog dialog(QApplication::activeWindow(), QString(), start.folder);
+        // A platform's own dialog has its own memory of folders, and may
+        // refuse a name that is no file.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setIconProvider(&icons);
         dialog.setAcceptMode(mode);
         // Also when opening, the name comes back as typed: the caller tells
         // the user when no such file exists.
@@ -51,8 +108,8 @@ private:
         dialog.setDefaultSuffix(d.defaultExt());
         // Overwriting is asked by the save commands themselves.
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        if (!d.fileName.isEmpty())
-            dialog.selectFile(d.fileName);
+        if (!start.name.isEmpty())
+            dialog.selectFile(start.name);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
         return dialog.selectedFiles().first();

@@ -1,5 +1,6 @@
-// The open and save dialogs as Qt shows them. A timer answers each dialog
-// once it is up, as a user would.
+// The open and save dialogs as Qt shows them: where they start, what they
+// give back, and that they never read a file to show it. A timer answers
+// each dialog once it is up, as a user would.
 
 #include "temp_folder.h"
 #include "dialogs.h"
@@ -11,13 +12,18 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTimer>
+#include <QUrl>
 
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -124,4 +130,72 @@ TEST_F(RealFileDialogs, TheOpenDialogGivesBackATypedNameThatNamesNoFile)
     EXPECT_EQ(seen.qtBoxes, QStringList()) << "the script runner says \"File not exist.\", not Qt";
     EXPECT_TRUE(chosen);
     EXPECT_EQ(open.fileName, qstr(dir / "current" / "missing.csv"));
+}
+
+TEST_F(RealFileDialogs, EachStartsInTheCurrentFolderUntilAFileIsChosenInIt)
+{
+    // What Qt remembers from earlier runs, and from this one.
+    {
+        QSettings qt(QSettings::UserScope, QStringLiteral("QtProject"));
+        qt.setValue(QStringLiteral("FileDialog/lastVisited"), QUrl::fromLocalFile(qstr(dir / "elsewhere")));
+        qt.setValue(QStringLiteral("FileDialog/history"), QStringList{QUrl::fromLocalFile(qstr(dir / "elsewhere")).toString()});
+    }
+    FileDialog save = saveDialog();
+    bool chosen = false;
+    Seen seen = show(save, chosen, type(qstr(dir / "elsewhere" / "snap.csv")));
+    EXPECT_EQ(seen.folder, qstr(dir / "current"));
+    EXPECT_EQ(seen.name, QString());
+    ASSERT_TRUE(chosen);
+
+    // That dialog starts at its file; another one has had no file yet.
+    seen = show(save, chosen, [](QFileDialog& qt) { qt.reject(); });
+    EXPECT_EQ(seen.folder, qstr(dir / "elsewhere"));
+    EXPECT_EQ(seen.name, QStringLiteral("snap.csv"));
+    EXPECT_FALSE(chosen);
+    EXPECT_EQ(save.fileName, qstr(dir / "elsewhere" / "snap.csv")) << "kept when cancelled";
+
+    FileDialog open = openDialog();
+    seen = show(open, chosen, [](QFileDialog& qt) { qt.reject(); });
+    EXPECT_EQ(seen.folder, qstr(dir / "current"));
+
+    // With its folder gone, the file's name is kept in the current folder.
+    fs::remove_all(dir / "elsewhere");
+    seen = show(save, chosen, [](QFileDialog& qt) { qt.reject(); });
+    EXPECT_EQ(seen.folder, qstr(dir / "current"));
+    EXPECT_EQ(seen.name, QStringLiteral("snap.csv"));
+}
+
+TEST_F(RealFileDialogs, NoFileIsReadToShowItsIconOrType)
+{
+    // A name that tells no type: Qt would look at the first bytes.
+    const fs::path notes = dir / "current" / "notes";
+    std::ofstream(notes) << "0x49, 0xFF\r\n";
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, (dir / "current").c_str(), IN_OPEN), 0);
+
+    FileDialog open = openDialog();
+    bool chosen = false;
+    QString type;
+    show(open, chosen, [&](QFileDialog& qt) {
+        EXPECT_TRUE(qt.testOption(QFileDialog::DontUseNativeDialog));
+        const QFileInfo info(qstr(notes));
+        qt.iconProvider()->icon(info);
+        type = qt.iconProvider()->type(info);
+        qt.reject();
+    });
+    EXPECT_FALSE(type.isEmpty());
+
+    alignas(inotify_event) char buffer[4096];
+    QStringList opened;
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len > 0)
+                opened << QString::fromLocal8Bit(event->name);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    ::close(watch);
+    EXPECT_FALSE(opened.contains(QStringLiteral("notes"))) << opened.join(' ').toStdString();
 }
