@@ -37,6 +37,10 @@ struct FileWriteResult {
 // is the file replaced (or created), so the link stays a link. A target
 // that exists but is no regular file (a device, a FIFO) is refused and
 // left alone.
+// Not Qt's QSaveFile: with Qt 6.4 it replaces a link caught in a loop and
+// a device node with a file, ignores a failed sync, drops the set-id bits,
+// does not flush the folder, and with its write buffer reports a write cut
+// short at commit as success.
 FileWriteResult writeFileReplacing(const std::string& path, std::string_view bytes);
 
 // A file of that name exists: anything but a folder, through symbolic links.
