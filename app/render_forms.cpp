@@ -11,6 +11,7 @@
 #include "about.h"
 #include "board_library.h"
 #include "dialogs.h"
+#include "entry.h"
 #include "main.h"
 #include "scrProg.h"
 #include "splash.h"
@@ -95,10 +96,9 @@ int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Qt's own options would change the look; they are not passed on.
-    int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
-    QApplication application(qtArgc, qtArgv);
+    // As the program does: Qt's own options would change the look.
+    ApplicationArguments arguments(argc, argv);
+    QApplication application(arguments.count(), arguments.values());
     const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("forms"));
     if (!QDir().mkpath(dir.path())) {
         err() << "render-forms: cannot create " << dir.path() << Qt::endl;
