@@ -10,6 +10,7 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -761,6 +762,25 @@ TEST_F(MainWindow, Fonts)
     }
     for (Label* l : form.GroupBox25->findChildren<Label*>())
         EXPECT_EQ(l->font().pixelSize(), 11) << l->caption().toStdString();
+}
+
+TEST_F(MainWindow, MenuBarAndStatusBarUseTheSystemsFontAndColours)
+{
+    form.show();
+    const QColor silver(0xC0, 0xC0, 0xC0);
+    QLabel* panel = form.StatusBar1->findChild<QLabel*>();
+    ASSERT_TRUE(panel);
+    for (QWidget* w : std::initializer_list<QWidget*>{form.MainMenu1, form.StatusBar1, panel, form.File1}) {
+        SCOPED_TRACE(std::string(w->metaObject()->className()));
+        const QFont system = QApplication::font(w);
+        EXPECT_FALSE(w->font().italic());
+        EXPECT_EQ(w->font().family(), system.family());
+        EXPECT_EQ(QFontInfo(w->font()).pixelSize(), QFontInfo(system).pixelSize());
+        EXPECT_NE(QFontInfo(w->font()).family(), QFontInfo(form.font()).family()) << "not the window's Arial";
+        for (auto role : {QPalette::Window, QPalette::WindowText, QPalette::Button, QPalette::ButtonText})
+            EXPECT_EQ(w->palette().color(role), QApplication::palette(w).color(role)) << role;
+        EXPECT_NE(w->palette().color(QPalette::Window), silver);
+    }
 }
 
 TEST_F(MainWindow, Pictures)
