@@ -531,6 +531,39 @@ TEST_F(MainWindow, ToneBarsHaveTheirMinimumAtTheTop)
     EXPECT_EQ(bass->position(), -1) << "Up moves toward the top end";
 }
 
+TEST_F(MainWindow, ArrowKeysMoveTheBarsAsTheClassLibrarysDo)
+{
+    form.show();
+    // Right and Down go toward the maximum: the bottom end of a tone bar,
+    // whose edit shows the negated position.
+    const struct {
+        TabSheet* page;
+        TrackBar* track;
+        Edit* edit;
+        int key;
+        int position;
+        const char* text;
+    } cases[] = {
+        {form.TabSheet4, form.BassTrack, form.BassEdit, Qt::Key_Right, 1, "-1"},
+        {form.TabSheet4, form.BassTrack, form.BassEdit, Qt::Key_Down, 1, "-1"},
+        {form.TabSheet4, form.BassTrack, form.BassEdit, Qt::Key_Left, -1, "1"},
+        {form.TabSheet4, form.BassTrack, form.BassEdit, Qt::Key_Up, -1, "1"},
+        {form.TabSheet2, form.PG3TrackBar, form.PG3Edit, Qt::Key_Right, 1, "1"},
+        {form.TabSheet2, form.PG3TrackBar, form.PG3Edit, Qt::Key_Down, 1, "1"},
+        {form.TabSheet2, form.PG3TrackBar, form.PG3Edit, Qt::Key_Left, -1, "-1"},
+        {form.TabSheet2, form.PG3TrackBar, form.PG3Edit, Qt::Key_Up, -1, "-1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.track->objectName().toStdString() << ", key "
+                                        << QKeySequence(c.key).toString().toStdString());
+        form.PageControl1->setActivePage(c.page);
+        c.track->setPosition(0);
+        userKey(*c.track, c.key);
+        EXPECT_EQ(c.track->position(), c.position);
+        EXPECT_EQ(c.edit->text(), QString::fromLatin1(c.text));
+    }
+}
+
 TEST_F(MainWindow, GivenRectangles)
 {
     const struct {
