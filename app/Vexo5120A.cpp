@@ -4,6 +4,7 @@
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
+    ApplicationArguments arguments(argc, argv);
+    QApplication application(arguments.count(), arguments.values());
     return runApplication();
 }

@@ -23,6 +23,9 @@ TrackBar::TrackBar(Qt::Orientation orientation, QWidget* parent, const QString& 
 {
     setObjectName(name);
     setPageStep(2);
+    // The class library's vertical bars have their minimum at the top.
+    if (orientation == Qt::Vertical)
+        setInvertedAppearance(true);
     connect(this, &QAbstractSlider::valueChanged, this, [this] { changed(); });
     // The end of a drag of the thumb.
     connect(this, &QAbstractSlider::sliderReleased, this, [this] { endUserMove(); });
@@ -55,6 +58,36 @@ void TrackBar::mouseReleaseEvent(QMouseEvent* event)
     QSlider::mouseReleaseEvent(event);
     if (paging)
         endUserMove();
+}
+
+void TrackBar::keyPressEvent(QKeyEvent* event)
+{
+    // The class library's keys, in either orientation: Right and Down step
+    // toward the maximum, Left and Up toward the minimum; Page Down and
+    // Page Up likewise by a page.  Qt's own turn with the orientation and
+    // the bar's inversion.
+    SliderAction action = SliderNoAction;
+    switch (event->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        action = SliderSingleStepAdd;
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        action = SliderSingleStepSub;
+        break;
+    case Qt::Key_PageDown:
+        action = SliderPageStepAdd;
+        break;
+    case Qt::Key_PageUp:
+        action = SliderPageStepSub;
+        break;
+    default:
+        QSlider::keyPressEvent(event);
+        return;
+    }
+    triggerAction(action);
+    event->accept();
 }
 
 void TrackBar::keyReleaseEvent(QKeyEvent* event)

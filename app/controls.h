@@ -49,6 +49,8 @@ inline bool isEnterKey(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+// A vertical bar has its minimum at the top.  Right, Down and Page Down
+// raise the position, Left, Up and Page Up lower it, in either orientation.
 class TrackBar : public QSlider, public Tagged {
     Q_OBJECT
 public:
@@ -66,6 +68,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:

@@ -13,6 +13,17 @@
 
 #include <vector>
 
+namespace {
+
+char programName[] = "Vexo5120A";
+
+} // namespace
+
+ApplicationArguments::ApplicationArguments(int argc, char* argv[])
+    : values_{argc > 0 && argv[0] ? argv[0] : programName, nullptr}
+{
+}
+
 int runApplication()
 {
     // The windows belong to the application object; the splash may free

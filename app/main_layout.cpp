@@ -72,6 +72,26 @@ ComboBox* combo(QWidget* parent, const char* name, const QStringList& items, QRe
     return box;
 }
 
+// The system's font and colours for the widget's class, kept whatever the
+// window sets: every property counts as set on the widget itself, so none
+// is taken over from the window.
+void useSystemLook(QWidget& widget)
+{
+    QFont font = QApplication::font(&widget);
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    widget.setFont(font);
+    QPalette palette = QApplication::palette(&widget);
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto g = static_cast<QPalette::ColorGroup>(group);
+            const auto r = static_cast<QPalette::ColorRole>(role);
+            if (r != QPalette::NoRole)
+                palette.setBrush(g, r, palette.brush(g, r));
+        }
+    }
+    widget.setPalette(palette);
+}
+
 TrackBar* track(QWidget* parent, const char* name, Qt::Orientation orientation, int min, int max, int frequency,
                 QRect rect, int tag, const QString& toolTip)
 {
@@ -174,7 +194,8 @@ void TForm1::buildLayout()
 
     StatusBar1 = new StatusBar(this, QStringLiteral("StatusBar1"));
     StatusBar1->setFixedHeight(19);
-    StatusBar1->setPalette(QApplication::palette());
+    // As the menu bar: the system's font and colours, not the window's.
+    useSystemLook(*StatusBar1);
     setStatusBar(StatusBar1);
 
     Image1 = new Image(client, QStringLiteral("Image1"));
@@ -222,8 +243,7 @@ void TForm1::buildMenu()
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     // Menus use the system's font and colours, not the window's.
-    MainMenu1->setFont(QApplication::font());
-    MainMenu1->setPalette(QApplication::palette());
+    useSystemLook(*MainMenu1);
     setMenuBar(MainMenu1);
 
     auto submenu = [](QMenu* menu, const char* name) {

@@ -58,17 +58,11 @@ void PageControl::setActivePage(TabSheet* sheet)
 
 int PageControl::tabWidth(int index) const
 {
-    // As wide as the style wants it; rows keep the height of the class
-    // library's tabs so that three rows leave room for the pages.
-    QStyleOptionTab tab;
-    tab.initFrom(this);
-    tab.shape = QTabBar::RoundedNorth;
-    tab.text = page(index)->caption();
+    // The caption with the class library's compact padding of six pixels a
+    // side; the style's own padding is wider and would wrap the ten
+    // captions onto more rows than they need.
     const QFontMetrics metrics(font());
-    const QSize contents(metrics.size(Qt::TextShowMnemonic, tab.text).width() +
-                             style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &tab, this),
-                         metrics.height());
-    return style()->sizeFromContents(QStyle::CT_TabBarTab, &tab, contents, this).width();
+    return metrics.size(Qt::TextShowMnemonic, page(index)->caption()).width() + 2 * tabPadding;
 }
 
 int PageControl::rowHeight() const
@@ -102,8 +96,8 @@ void PageControl::layoutTabs()
     }
     rowCount_ = static_cast<int>(rows.size());
 
-    // The row of the active tab goes next to the pages; the others keep
-    // their order above it.
+    // The row of the active tab goes next to the pages; going away from
+    // them, the others follow in their cyclic order.
     size_t activeRow = 0;
     for (size_t r = 0; r < rows.size(); ++r) {
         if (std::find(rows[r].begin(), rows[r].end(), active_) != rows[r].end())
@@ -112,8 +106,10 @@ void PageControl::layoutTabs()
     tabRects_.assign(static_cast<size_t>(count), QRect());
     tabRow_.assign(static_cast<size_t>(count), 0);
     const int h = rowHeight();
-    for (size_t shown = 0; shown < rows.size(); ++shown) {
-        const size_t r = (activeRow + 1 + shown) % rows.size();
+    for (size_t fromPages = 0; fromPages < rows.size(); ++fromPages) {
+        const size_t r = (activeRow + fromPages) % rows.size();
+        // Counted from the top.
+        const size_t shown = rows.size() - 1 - fromPages;
         const auto& row = rows[r];
         int rowWidth = 0;
         for (int i : row)
@@ -182,7 +178,20 @@ void PageControl::paintEvent(QPaintEvent*)
             if (hasFocus())
                 tab.state |= QStyle::State_HasFocus;
         }
-        style()->drawControl(QStyle::CE_TabBarTab, &tab, &painter, this);
+        style()->drawControl(QStyle::CE_TabBarTabShape, &tab, &painter, this);
+        // The caption centred in the whole tab: the style's label keeps its
+        // own, wider padding clear and would clip it.
+        QRect textRect = tab.rect;
+        if (i == active_)
+            textRect.translate(0, -style()->pixelMetric(QStyle::PM_TabBarTabShiftVertical, &tab, this));
+        style()->drawItemText(&painter, textRect, Qt::AlignCenter | Qt::TextShowMnemonic, tab.palette,
+                              isEnabled(), tab.text, QPalette::WindowText);
+        if (tab.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(tab);
+            focus.rect = textRect.adjusted(3, 3, -3, -3);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        }
     };
     for (int i = 0; i < pageCount(); ++i) {
         if (i != active_)

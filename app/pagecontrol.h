@@ -19,7 +19,8 @@ private:
 };
 
 // Pages with tabs that wrap onto several rows when they do not fit in one;
-// the row of the active tab sits next to the pages.
+// the row of the active tab sits next to the pages and the other rows
+// follow it in cyclic order.
 class PageControl : public QWidget, public Tagged {
     Q_OBJECT
 public:
@@ -50,6 +51,7 @@ protected:
 
 private:
     void layoutTabs();
+    static constexpr int tabPadding = 6;
     int tabWidth(int index) const;
     int rowHeight() const;
     int tabsHeight() const { return 2 + rowCount_ * rowHeight(); }

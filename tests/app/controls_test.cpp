@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionSlider>
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ TEST(TrackBarEvents, ChangeRunsOnNewPositionsAndAtTheEndOfAUserMove)
         {"user drags beyond the end", 0, State::Normal, [](TrackBar& t) { userSetPosition(t, 50); }, {10, 10}, 10},
         {"user presses Right", 0, State::Normal, [](TrackBar& t) { userKey(t, Qt::Key_Right); }, {1, 1}, 1},
         {"user presses Right at the end", 10, State::Normal, [](TrackBar& t) { userKey(t, Qt::Key_Right); }, {10}, 10},
-        {"user presses Page Down", 0, State::Normal, [](TrackBar& t) { userKey(t, Qt::Key_PageDown); }, {-2, -2}, -2},
+        {"user presses Page Down", 0, State::Normal, [](TrackBar& t) { userKey(t, Qt::Key_PageDown); }, {2, 2}, 2},
         {"user cannot reach a disabled bar", 0, State::Disabled, [](TrackBar& t) { userSetPosition(t, 4); }, {}, 0},
         {"user cannot reach a hidden bar", 0, State::Hidden, [](TrackBar& t) { userSetPosition(t, 4); }, {}, 0},
     };
@@ -87,6 +88,53 @@ TEST(TrackBarEvents, ChangeRunsOnNewPositionsAndAtTheEndOfAUserMove)
         c.act(track);
         EXPECT_EQ(seen, c.seen);
         EXPECT_EQ(track.position(), c.end);
+    }
+}
+
+// Where the thumb stands along the bar: left to right, or top to bottom.
+int thumbAlongTheBar(const TrackBar& track)
+{
+    QStyleOptionSlider option;
+    option.initFrom(&track);
+    option.orientation = track.orientation();
+    option.minimum = track.minimum();
+    option.maximum = track.maximum();
+    option.sliderPosition = track.position();
+    option.sliderValue = track.position();
+    option.upsideDown = track.orientation() == Qt::Horizontal ? track.invertedAppearance()
+                                                              : !track.invertedAppearance();
+    const QRect thumb = track.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &track);
+    return track.orientation() == Qt::Horizontal ? thumb.center().x() : thumb.center().y();
+}
+
+TEST(TrackBarEvents, KeysMoveTheThumbAsTheClassLibrarysDo)
+{
+    // In either orientation Right and Down go toward the right or bottom
+    // end, the maximum; Left and Up toward the left or top end.
+    const struct {
+        int key;
+        int end;
+    } keys[] = {
+        {Qt::Key_Right, 1},  {Qt::Key_Down, 1},      {Qt::Key_Left, -1},   {Qt::Key_Up, -1},
+        {Qt::Key_PageDown, 2}, {Qt::Key_PageUp, -2}, {Qt::Key_Home, -10}, {Qt::Key_End, 10},
+    };
+    for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
+        for (const auto& k : keys) {
+            SCOPED_TRACE(testing::Message() << (orientation == Qt::Horizontal ? "horizontal" : "vertical")
+                                            << ", key " << QKeySequence(k.key).toString().toStdString());
+            Holder holder;
+            TrackBar track(orientation, &holder.window, QStringLiteral("t"));
+            track.setRange(-10, 10);
+            track.setGeometry(orientation == Qt::Horizontal ? QRect(0, 0, 200, 30) : QRect(0, 0, 30, 150));
+            track.show();
+            const int thumbBefore = thumbAlongTheBar(track);
+            std::vector<int> seen;
+            track.onChange = [&](TrackBar& sender) { seen.push_back(sender.position()); };
+            userKey(track, k.key);
+            EXPECT_EQ(track.position(), k.end);
+            EXPECT_EQ(seen, (std::vector<int>{k.end, k.end})) << "the move, then the closing notification";
+            EXPECT_EQ(thumbAlongTheBar(track) > thumbBefore, k.end > 0) << "toward the maximum's end";
+        }
     }
 }
 

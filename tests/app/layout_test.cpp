@@ -10,6 +10,7 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <stdlib.h>
 
@@ -427,6 +429,20 @@ QStringList itemsOf(const QWidget& w)
     return items;
 }
 
+// The tab rows read from the pages outward, each row's tabs left to right.
+std::vector<std::vector<int>> rowsFromThePages(const PageControl& pages)
+{
+    std::map<int, std::vector<int>, std::greater<>> byTop;
+    for (int i = 0; i < pages.pageCount(); ++i)
+        byTop[pages.tabRect(i).top()].push_back(i);
+    std::vector<std::vector<int>> rows;
+    for (auto& [top, row] : byTop) {
+        std::sort(row.begin(), row.end(), [&](int a, int b) { return pages.tabRect(a).x() < pages.tabRect(b).x(); });
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 } // namespace
 
 TEST_F(MainWindow, EveryControlAsTheFormLaysItOut)
@@ -513,6 +529,39 @@ TEST_F(MainWindow, ToneBarsHaveTheirMinimumAtTheTop)
     bass->setPosition(0);
     userKey(*bass, Qt::Key_Up);
     EXPECT_EQ(bass->position(), -1) << "Up moves toward the top end";
+}
+
+TEST_F(MainWindow, ArrowKeysMoveTheBarsAsTheClassLibrarysDo)
+{
+    form.show();
+    // Right and Down go toward the maximum: the bottom end of a tone bar,
+    // whose edit shows the negated position.
+    const struct {
+        TabSheet* page;
+        TrackBar* track;
+        Edit* edit;
+        int key;
+        int position;
+        const char* text;
+    } cases[] = {
+        {form.TabSheet4, form.BassTrack, form.BassEdit, Qt::Key_Right, 1, "-1"},
+        {form.TabSheet4, form.BassTrack, form.BassEdit, Qt::Key_Down, 1, "-1"},
+        {form.TabSheet4, form.BassTrack, form.BassEdit, Qt::Key_Left, -1, "1"},
+        {form.TabSheet4, form.BassTrack, form.BassEdit, Qt::Key_Up, -1, "1"},
+        {form.TabSheet2, form.PG3TrackBar, form.PG3Edit, Qt::Key_Right, 1, "1"},
+        {form.TabSheet2, form.PG3TrackBar, form.PG3Edit, Qt::Key_Down, 1, "1"},
+        {form.TabSheet2, form.PG3TrackBar, form.PG3Edit, Qt::Key_Left, -1, "-1"},
+        {form.TabSheet2, form.PG3TrackBar, form.PG3Edit, Qt::Key_Up, -1, "-1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.track->objectName().toStdString() << ", key "
+                                        << QKeySequence(c.key).toString().toStdString());
+        form.PageControl1->setActivePage(c.page);
+        c.track->setPosition(0);
+        userKey(*c.track, c.key);
+        EXPECT_EQ(c.track->position(), c.position);
+        EXPECT_EQ(c.edit->text(), QString::fromLatin1(c.text));
+    }
 }
 
 TEST_F(MainWindow, GivenRectangles)
@@ -706,6 +755,27 @@ TEST_F(MainWindow, TheWindowItself)
     EXPECT_GE(form.PageControl1->tabRowCount(), 2) << "the tabs do not fit in one row";
 }
 
+TEST_F(MainWindow, TheTenTabsTakeTwoRowsInTabOrder)
+{
+    PageControl& pages = *form.PageControl1;
+    using Rows = std::vector<std::vector<int>>;
+    const Rows firstRowActive = {{0, 1, 2, 3, 4}, {5, 6, 7, 8, 9}};
+    const Rows secondRowActive = {{5, 6, 7, 8, 9}, {0, 1, 2, 3, 4}};
+    EXPECT_EQ(pages.tabRowCount(), 2) << "compact tabs need no third row";
+    EXPECT_EQ(rowsFromThePages(pages), firstRowActive);
+    pages.setActivePage(form.TabSheet5); // "Analog Path"
+    EXPECT_EQ(rowsFromThePages(pages), secondRowActive);
+    pages.setActivePage(form.TabSheet8); // "Digital Amp"
+    EXPECT_EQ(rowsFromThePages(pages), secondRowActive);
+    pages.setActivePage(form.TabSheet9); // "ALC"
+    EXPECT_EQ(rowsFromThePages(pages), firstRowActive);
+    for (int i = 0; i < pages.pageCount(); ++i) {
+        const QString caption = pages.page(i)->caption();
+        EXPECT_GE(pages.tabRect(i).width(), QFontMetrics(pages.font()).horizontalAdvance(caption) + 12)
+            << caption.toStdString();
+    }
+}
+
 TEST_F(MainWindow, Fonts)
 {
     const struct {
@@ -725,6 +795,25 @@ TEST_F(MainWindow, Fonts)
     }
     for (Label* l : form.GroupBox25->findChildren<Label*>())
         EXPECT_EQ(l->font().pixelSize(), 11) << l->caption().toStdString();
+}
+
+TEST_F(MainWindow, MenuBarAndStatusBarUseTheSystemsFontAndColours)
+{
+    form.show();
+    const QColor silver(0xC0, 0xC0, 0xC0);
+    QLabel* panel = form.StatusBar1->findChild<QLabel*>();
+    ASSERT_TRUE(panel);
+    for (QWidget* w : std::initializer_list<QWidget*>{form.MainMenu1, form.StatusBar1, panel, form.File1}) {
+        SCOPED_TRACE(std::string(w->metaObject()->className()));
+        const QFont system = QApplication::font(w);
+        EXPECT_FALSE(w->font().italic());
+        EXPECT_EQ(w->font().family(), system.family());
+        EXPECT_EQ(QFontInfo(w->font()).pixelSize(), QFontInfo(system).pixelSize());
+        EXPECT_NE(QFontInfo(w->font()).family(), QFontInfo(form.font()).family()) << "not the window's Arial";
+        for (auto role : {QPalette::Window, QPalette::WindowText, QPalette::Button, QPalette::ButtonText})
+            EXPECT_EQ(w->palette().color(role), QApplication::palette(w).color(role)) << role;
+        EXPECT_NE(w->palette().color(QPalette::Window), silver);
+    }
 }
 
 TEST_F(MainWindow, Pictures)
@@ -872,4 +961,38 @@ TEST(PageControlTabs, RowsWrapAndTheActiveRowSitsNextToThePages)
     QKeyEvent next(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
     QApplication::sendEvent(&pages, &next);
     EXPECT_EQ(pages.activePageIndex(), 3);
+}
+
+TEST(PageControlTabs, RowsKeepTheirCyclicOrderGoingAwayFromThePages)
+{
+    QWidget window;
+    window.resize(2100, 400);
+    PageControl pages(&window, QStringLiteral("p"));
+    for (int i = 0; i < 10; ++i)
+        pages.addPage(QStringLiteral("s%1").arg(i), QStringLiteral("Page"));
+    window.show();
+    // Room for exactly three of the equal tabs in a row.
+    pages.setGeometry(0, 0, 2000, 300);
+    ASSERT_EQ(pages.tabRowCount(), 1);
+    pages.setGeometry(0, 0, 3 * pages.tabRect(0).width() + 4, 300);
+    ASSERT_EQ(pages.tabRowCount(), 4);
+
+    using Rows = std::vector<std::vector<int>>;
+    const struct {
+        int active;
+        Rows rows; // from the pages outward
+    } cases[] = {
+        {0, {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {9}}},
+        {2, {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {9}}},
+        {4, {{3, 4, 5}, {6, 7, 8}, {9}, {0, 1, 2}}},
+        {7, {{6, 7, 8}, {9}, {0, 1, 2}, {3, 4, 5}}},
+        {9, {{9}, {0, 1, 2}, {3, 4, 5}, {6, 7, 8}}},
+        {1, {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {9}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.active);
+        pages.setActivePageIndex(c.active);
+        EXPECT_EQ(rowsFromThePages(pages), c.rows);
+        EXPECT_EQ(pages.tabRect(c.active).bottom() + 1, pages.pageRect().top() - 4) << "next to the pages";
+    }
 }

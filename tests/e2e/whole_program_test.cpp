@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QStyle>
 #include <QThread>
 #include <QTimer>
 
@@ -118,16 +119,20 @@ protected:
         return (dir / name).string();
     }
 
-    // Starts the program as its main() does and runs the user's steps, one
-    // per turn of its event loop; the last step should end the program.
-    // Gives what the entry returned.
-    int runProgram(const std::vector<Step>& steps)
+    // Starts the program as its main() does, with the given command line
+    // after the program's name, and runs the user's steps, one per turn of
+    // its event loop; the last step should end the program.  Gives what the
+    // entry returned.
+    int runProgram(const std::vector<Step>& steps, std::vector<std::string> commandLine = {})
     {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        char name[] = "Vexo5120A";
-        char* argv[] = {name, nullptr};
-        int argc = 1;
-        QApplication application(argc, argv);
+        commandLine.insert(commandLine.begin(), "Vexo5120A");
+        std::vector<char*> argv;
+        for (std::string& argument : commandLine)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        ApplicationArguments arguments(static_cast<int>(commandLine.size()), argv.data());
+        QApplication application(arguments.count(), arguments.values());
 
         std::size_t next = 0;
         std::function<void()> turn = [&] {
@@ -348,6 +353,43 @@ TEST_F(WholeProgram, ABoardFallingSilentMidScriptGivesOneMessagePerRemainingLine
     EXPECT_TRUE(portFree(board.devicePath()));
     EXPECT_EQ(openOn(board.devicePath()), openBefore);
     EXPECT_FALSE(libraryLoaded());
+}
+
+TEST_F(WholeProgram, TakesNoArgumentsNotEvenQtsOwn)
+{
+    const std::string sheet = file("red.qss", "QWidget { background: red; font: bold 30px; }");
+    // The look of a run without arguments, for comparing.
+    QString plainStyle;
+    EXPECT_EQ(runProgram({
+                  [&](TForm1&) { plainStyle = QApplication::style()->name(); },
+                  [&](TForm1& f) { userClick(*f.imgExit); },
+              }),
+              0);
+    ASSERT_FALSE(plainStyle.isEmpty());
+    ASSERT_NE(plainStyle.toLower(), QStringLiteral("windows")) << "pick another style to ask for";
+
+    const std::vector<std::vector<std::string>> commandLines = {
+        {"-reverse"},
+        {"-style", "windows"},
+        {"-stylesheet", sheet},
+        {"--", "anything"},
+    };
+    for (const auto& commandLine : commandLines) {
+        SCOPED_TRACE(commandLine.front());
+        const int result = runProgram(
+            {
+                [&](TForm1& f) {
+                    EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+                    EXPECT_EQ(f.layoutDirection(), Qt::LeftToRight);
+                    EXPECT_EQ(QApplication::style()->name(), plainStyle);
+                    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+                    EXPECT_EQ(QCoreApplication::arguments(), QStringList{QStringLiteral("Vexo5120A")});
+                },
+                [&](TForm1& f) { userClick(*f.imgExit); },
+            },
+            commandLine);
+        EXPECT_EQ(result, 0);
+    }
 }
 
 } // namespace
