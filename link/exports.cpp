@@ -58,6 +58,10 @@ int32_t _getVer(void)
 
 int32_t _init(int32_t port, const DeviceEntry* table)
 {
+    // Without a table there is nothing to set up: refuse the call and leave the port, open
+    // or not, and the table copy as they are.
+    if (table == nullptr)
+        return portNone;
     std::memcpy(deviceTableCopy, table, sizeof deviceTableCopy);
     int32_t result;
     if (port == portKeep) {

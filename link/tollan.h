@@ -29,7 +29,8 @@ enum {
     kindRegisterOnly = 4
 };
 
-/* Port arguments and results of _init. */
+/* Port arguments and results of _init. A null table is refused with portNone: nothing is
+ * opened, closed or sent, and the table copy stays as it was. */
 enum { portKeep = -1, portNone = 0, portSearch = 0, portCount = 256 };
 
 /* Results of _readData: the stage that failed. */

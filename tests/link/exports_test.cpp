@@ -233,6 +233,24 @@ TEST_F(Exports, CloseTwiceAndNoPort)
     EXPECT_TRUE(board().requests().empty());
 }
 
+TEST_F(Exports, NullTableIsRefusedAndChangesNothing)
+{
+    const int ports[] = {portKeep, portSearch, 1};
+    std::uint8_t dest = 0;
+    for (int port : ports)
+        EXPECT_EQ(lib().init(port, nullptr), portNone) << port;
+    EXPECT_EQ(lib().readData(0, 0x4D, &dest, 1), readRequestNotSent) << "a port was opened";
+
+    // An open port stays open and keeps the table it was set up with.
+    openBoard();
+    board().setCodec(0x4D, 0xA5);
+    for (int port : ports)
+        EXPECT_EQ(lib().init(port, nullptr), portNone) << port;
+    EXPECT_EQ(lib().readData(0, 0x4D, &dest, 1), readOk);
+    EXPECT_EQ(dest, 0xA5);
+    EXPECT_EQ(wire(), std::vector<std::string>{"1E 06 10 01 46 4D 01 00 00 C9"});
+}
+
 TEST_F(Exports, KeepWithNoPortOpen)
 {
     auto table = defaultTable();
