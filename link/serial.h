@@ -40,4 +40,9 @@ void purge(int fd);
 // Gives up exclusive use and closes; true when the close call succeeded.
 bool close(int fd);
 
+// Every ioctl the layer makes goes through this hook, so tests can watch and answer the
+// driver requests; null (the default) calls ::ioctl.
+using IoctlHook = int (*)(int fd, unsigned long request, void* arg);
+void setIoctlHook(IoctlHook hook);
+
 }  // namespace tollan::serial
