@@ -27,8 +27,9 @@ private:
     std::chrono::steady_clock::time_point end_;
 };
 
-// Opens and sets up the device; the file descriptor, or -1 when the device is missing,
-// held by someone else or is not a serial line.
+// Opens and sets up the device; the file descriptor, or -1 with errno telling why when the
+// device is missing (the open call's errno), held by another program (EWOULDBLOCK or EBUSY)
+// or is not a serial line (ENOTTY).
 int open(const char* path);
 // One read call: waits until n bytes have arrived or readCallTime has passed and returns
 // how many arrived (possibly 0); -1 when the line failed (error or hang-up).

@@ -69,18 +69,22 @@ int open(const char* path)
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return -1;
+    // Gives up on the device, keeping the reason in errno for the caller.
+    auto refuse = [fd](bool exclusive) {
+        int why = errno;
+        if (exclusive)
+            control(fd, TIOCNXCL, nullptr);
+        ::close(fd);
+        errno = why;
+        return -1;
+    };
     // flock holds against every process, root included; TIOCEXCL keeps others from even
     // opening the line where the driver supports it.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return -1;
-    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return refuse(false);
     control(fd, TIOCEXCL, nullptr);
-    if (!configure(fd)) {
-        control(fd, TIOCNXCL, nullptr);
-        ::close(fd);
-        return -1;
-    }
+    if (!configure(fd))
+        return refuse(true);
     askForLowLatency(fd);
     // Pseudo-terminals refuse the modem lines; that is not an error.
     int dtr = TIOCM_DTR;
