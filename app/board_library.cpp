@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include <cstdio>
 #include <dlfcn.h>
 #include <optional>
 
@@ -40,10 +41,15 @@ void BoardLibrary::useDefaultFiles()
 void* BoardLibrary::load()
 {
     const auto& chosen = chosenFiles();
+    std::string reasons;
     for (const std::string& file : chosen ? *chosen : defaultFiles()) {
         if (void* handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL))
             return handle;
+        if (const char* why = ::dlerror())
+            reasons += std::string("Cannot load DLL: ") + why + '\n';
     }
+    // The box tells only that it failed; the loader's reasons go where a user can find them.
+    std::fputs(reasons.c_str(), stderr);
     return nullptr;
 }
 

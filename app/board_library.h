@@ -36,7 +36,8 @@ public:
     static void setFiles(std::vector<std::string> files);
     static void useDefaultFiles();
 
-    // The first of the files that loads; null when none does.
+    // The first of the files that loads; null when none does, and then the
+    // loader's reason for each file is written to standard error.
     static void* load();
     // Looks up all five exports, in the order _init, _close, _readData,
     // _writeData, _getVer; a missing one stays null.
