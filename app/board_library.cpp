@@ -53,15 +53,20 @@ void* BoardLibrary::load()
     return nullptr;
 }
 
-BoardLibrary::Entries BoardLibrary::lookUp(void* handle)
+TollanEntryPoints BoardLibrary::lookUp(void* handle)
 {
-    Entries e;
+    TollanEntryPoints e{};
     e.init = symbol<TollanInit>(handle, "_init");
     e.close = symbol<TollanClose>(handle, "_close");
     e.readData = symbol<TollanReadData>(handle, "_readData");
     e.writeData = symbol<TollanWriteData>(handle, "_writeData");
     e.getVer = symbol<TollanGetVer>(handle, "_getVer");
     return e;
+}
+
+bool BoardLibrary::complete(const TollanEntryPoints& e)
+{
+    return e.init && e.close && e.readData && e.writeData && e.getVer;
 }
 
 void BoardLibrary::unload(void* handle)

@@ -60,6 +60,15 @@ typedef int32_t (*TollanClose)(void);
 typedef int32_t (*TollanReadData)(int32_t index, int32_t reg, uint8_t* dest, int32_t len);
 typedef int32_t (*TollanWriteData)(int32_t index, int32_t reg, const uint8_t* src, int32_t len);
 
+/* The five entry points as a caller binds them, by name, after loading the library. */
+typedef struct TollanEntryPoints {
+    TollanInit init;
+    TollanClose close;
+    TollanReadData readData;
+    TollanWriteData writeData;
+    TollanGetVer getVer;
+} TollanEntryPoints;
+
 #ifdef TOLLAN_BUILDING
 #define TOLLAN_EXPORT __attribute__((visibility("default")))
 int32_t TOLLAN_EXPORT _getVer(void);

@@ -453,8 +453,8 @@ TEST(BoardLibraryFiles, TheOneNextToTheProgramComesFirst)
     void* handle = BoardLibrary::load();
     BoardLibrary::setFiles({});
     ASSERT_NE(handle, nullptr);
-    const BoardLibrary::Entries entries = BoardLibrary::lookUp(handle);
-    ASSERT_TRUE(entries.complete());
+    const TollanEntryPoints entries = BoardLibrary::lookUp(handle);
+    ASSERT_TRUE(BoardLibrary::complete(entries));
     Dl_info info{};
     ASSERT_NE(::dladdr(reinterpret_cast<void*>(entries.getVer), &info), 0);
     EXPECT_EQ(std::filesystem::canonical(info.dli_fname),
