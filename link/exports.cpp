@@ -22,8 +22,9 @@ DeviceEntry deviceTableCopy[deviceCount];
 
 bool validIndex(int32_t index) { return index >= 0 && index < deviceCount; }
 
-// With TOLLAN_DEBUG=1 in the environment, each port that _init tries gets one line on
-// standard error saying what became of it; otherwise nothing is written.
+// With TOLLAN_DEBUG=1 in the environment (any value but empty or 0), each port that _init
+// tries gets one line on standard error saying what became of it; otherwise nothing is
+// written.
 bool tracing()
 {
     const char* value = std::getenv("TOLLAN_DEBUG");
@@ -74,8 +75,9 @@ bool tryPort(int n)
     if (!tollan::portDevicePath(n, device, sizeof device))
         return false;
     if (!tollan::openPort(device)) {
+        const int why = errno;
         if (tracing())
-            traceOpenFailure(device, errno);
+            traceOpenFailure(device, why);
         return false;
     }
     std::uint8_t request[tollan::maxPacket];
