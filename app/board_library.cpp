@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include <cstdio>
 #include <dlfcn.h>
 #include <optional>
 
@@ -40,22 +41,32 @@ void BoardLibrary::useDefaultFiles()
 void* BoardLibrary::load()
 {
     const auto& chosen = chosenFiles();
+    std::string reasons;
     for (const std::string& file : chosen ? *chosen : defaultFiles()) {
         if (void* handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL))
             return handle;
+        if (const char* why = ::dlerror())
+            reasons += std::string("Cannot load DLL: ") + why + '\n';
     }
+    // The box tells only that it failed; the loader's reasons go where a user can find them.
+    std::fputs(reasons.c_str(), stderr);
     return nullptr;
 }
 
-BoardLibrary::Entries BoardLibrary::lookUp(void* handle)
+TollanEntryPoints BoardLibrary::lookUp(void* handle)
 {
-    Entries e;
+    TollanEntryPoints e{};
     e.init = symbol<TollanInit>(handle, "_init");
     e.close = symbol<TollanClose>(handle, "_close");
     e.readData = symbol<TollanReadData>(handle, "_readData");
     e.writeData = symbol<TollanWriteData>(handle, "_writeData");
     e.getVer = symbol<TollanGetVer>(handle, "_getVer");
     return e;
+}
+
+bool BoardLibrary::complete(const TollanEntryPoints& e)
+{
+    return e.init && e.close && e.readData && e.writeData && e.getVer;
 }
 
 void BoardLibrary::unload(void* handle)

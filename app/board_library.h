@@ -19,16 +19,6 @@ inline constexpr int32_t busSelectRegister = 0x1D;
 
 class BoardLibrary {
 public:
-    struct Entries {
-        TollanInit init = nullptr;
-        TollanClose close = nullptr;
-        TollanReadData readData = nullptr;
-        TollanWriteData writeData = nullptr;
-        TollanGetVer getVer = nullptr;
-
-        bool complete() const { return init && close && readData && writeData && getVer; }
-    };
-
     // libTollan.so next to the executable, then the bare name for the
     // system's standard search.
     static std::vector<std::string> defaultFiles();
@@ -36,10 +26,13 @@ public:
     static void setFiles(std::vector<std::string> files);
     static void useDefaultFiles();
 
-    // The first of the files that loads; null when none does.
+    // The first of the files that loads; null when none does, and then the
+    // loader's reason for each file is written to standard error.
     static void* load();
     // Looks up all five exports, in the order _init, _close, _readData,
     // _writeData, _getVer; a missing one stays null.
-    static Entries lookUp(void* handle);
+    static TollanEntryPoints lookUp(void* handle);
+    // All five were found.
+    static bool complete(const TollanEntryPoints& entries);
     static void unload(void* handle);
 };

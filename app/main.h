@@ -295,6 +295,7 @@ public:
     // ---- State shared by the handlers
     DeviceEntry deviceTable[deviceCount]{};
     void* libraryHandle = nullptr;
+    // The library's TollanEntryPoints, each under the window's own name.
     TollanInit initProc = nullptr;
     TollanClose closeProc = nullptr;
     TollanReadData readDataProc = nullptr;

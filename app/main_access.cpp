@@ -71,8 +71,8 @@ bool TForm1::bindLibrary()
         dialogs().error(QStringLiteral("Cannot load DLL"), QStringLiteral("DLL error"));
         return false;
     }
-    const BoardLibrary::Entries entries = BoardLibrary::lookUp(libraryHandle);
-    if (!entries.complete()) {
+    const TollanEntryPoints entries = BoardLibrary::lookUp(libraryHandle);
+    if (!BoardLibrary::complete(entries)) {
         BoardLibrary::unload(libraryHandle);
         libraryHandle = nullptr;
         hideSplash();

@@ -7,6 +7,7 @@
 namespace tollan {
 
 // Opens and sets up the named device as the library's port; expects none to be open.
+// False with errno telling why (see serial::open).
 bool openPort(const char* device);
 bool portOpen();
 // Takes an open descriptor as the port as it is (tests drive exchanges over a socket pair).

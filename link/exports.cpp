@@ -4,8 +4,13 @@
 #define TOLLAN_BUILDING
 #include "tollan.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 #include "exchange.h"
 #include "packet.h"
@@ -17,16 +22,71 @@ DeviceEntry deviceTableCopy[deviceCount];
 
 bool validIndex(int32_t index) { return index >= 0 && index < deviceCount; }
 
+// With TOLLAN_DEBUG=1 in the environment (any value but empty or 0), each port that _init
+// tries gets one line on standard error saying what became of it; otherwise nothing is
+// written.
+bool tracing()
+{
+    const char* value = std::getenv("TOLLAN_DEBUG");
+    return value && *value && std::strcmp(value, "0") != 0;
+}
+
+void trace(const char* device, const char* what, const char* detail = nullptr)
+{
+    char line[PATH_MAX + 256];
+    int n = std::snprintf(line, sizeof line, "Tollan: %s: %s%s%s\n", device, what, detail ? ": " : "",
+                          detail ? detail : "");
+    if (n > 0)  // one write, so that the line stays whole
+        (void)!::write(STDERR_FILENO, line, std::min(static_cast<std::size_t>(n), sizeof line - 1));
+}
+
+void traceOpenFailure(const char* device, int why)
+{
+    if (why == EWOULDBLOCK || why == EBUSY) {
+        trace(device, "held by another program");
+        return;
+    }
+    char text[256];
+    trace(device, "cannot open", ::strerror_r(why, text, sizeof text));
+}
+
+const char* probeOutcome(int status)
+{
+    switch (status) {
+    case readOk:
+        return "board answered";
+    case readRequestNotSent:
+        return "probe not sent";
+    case readNoAck:
+        return "silent";
+    case readBadAck:
+        return "wrong acknowledgement to the probe";
+    case readReplyMissing:
+        return "answer to the probe cut short";
+    default:
+        return "acknowledgement of the answer not sent";
+    }
+}
+
 // Opens port n and probes it; leaves the port open only when the board answered.
 bool tryPort(int n)
 {
     char device[PATH_MAX];
-    if (!tollan::portDevicePath(n, device, sizeof device) || !tollan::openPort(device))
+    if (!tollan::portDevicePath(n, device, sizeof device))
         return false;
+    if (!tollan::openPort(device)) {
+        const int why = errno;
+        if (tracing())
+            traceOpenFailure(device, why);
+        return false;
+    }
     std::uint8_t request[tollan::maxPacket];
     std::uint8_t answer[3];
     tollan::buildProbe(request);
-    if (tollan::readExchange(request, answer, sizeof answer) == readOk)
+    int status = tollan::readExchange(request, answer, sizeof answer);
+    if (tracing())
+        trace(device, probeOutcome(status));
+    if (status == readOk)
         return true;
     tollan::closePort();
     return false;
@@ -58,6 +118,10 @@ int32_t _getVer(void)
 
 int32_t _init(int32_t port, const DeviceEntry* table)
 {
+    // Without a table there is nothing to set up: refuse the call and leave the port, open
+    // or not, and the table copy as they are.
+    if (table == nullptr)
+        return portNone;
     std::memcpy(deviceTableCopy, table, sizeof deviceTableCopy);
     int32_t result;
     if (port == portKeep) {

@@ -27,8 +27,9 @@ private:
     std::chrono::steady_clock::time_point end_;
 };
 
-// Opens and sets up the device; the file descriptor, or -1 when the device is missing,
-// held by someone else or is not a serial line.
+// Opens and sets up the device; the file descriptor, or -1 with errno telling why when the
+// device is missing (the open call's errno), held by another program (EWOULDBLOCK or EBUSY)
+// or is not a serial line (ENOTTY).
 int open(const char* path);
 // One read call: waits until n bytes have arrived or readCallTime has passed and returns
 // how many arrived (possibly 0); -1 when the line failed (error or hang-up).
@@ -39,5 +40,10 @@ bool write(int fd, const std::uint8_t* buf, std::size_t n);
 void purge(int fd);
 // Gives up exclusive use and closes; true when the close call succeeded.
 bool close(int fd);
+
+// Every ioctl the layer makes goes through this hook, so tests can watch and answer the
+// driver requests; null (the default) calls ::ioctl.
+using IoctlHook = int (*)(int fd, unsigned long request, void* arg);
+void setIoctlHook(IoctlHook hook);
 
 }  // namespace tollan::serial

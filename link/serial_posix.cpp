@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/serial.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -20,6 +21,25 @@ int Deadline::pollTimeout() const
 }
 
 namespace {
+
+IoctlHook ioctlHook = nullptr;
+
+int control(int fd, unsigned long request, void* arg)
+{
+    return ioctlHook ? ioctlHook(fd, request, arg) : ::ioctl(fd, request, arg);
+}
+
+// USB serial adapters hold received bytes for up to their latency timer (16 ms on FTDI
+// chips) unless the driver is told that latency matters. Drivers without the request, and
+// pseudo-terminals, refuse it; the line works as before then.
+void askForLowLatency(int fd)
+{
+    serial_struct info{};
+    if (control(fd, TIOCGSERIAL, &info) != 0)
+        return;
+    info.flags |= ASYNC_LOW_LATENCY;
+    control(fd, TIOCSSERIAL, &info);
+}
 
 bool configure(int fd)
 {
@@ -49,21 +69,26 @@ int open(const char* path)
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return -1;
+    // Gives up on the device, keeping the reason in errno for the caller.
+    auto refuse = [fd](bool exclusive) {
+        int why = errno;
+        if (exclusive)
+            control(fd, TIOCNXCL, nullptr);
+        ::close(fd);
+        errno = why;
+        return -1;
+    };
     // flock holds against every process, root included; TIOCEXCL keeps others from even
     // opening the line where the driver supports it.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    ::ioctl(fd, TIOCEXCL);
-    if (!configure(fd)) {
-        ::ioctl(fd, TIOCNXCL);
-        ::close(fd);
-        return -1;
-    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return refuse(false);
+    control(fd, TIOCEXCL, nullptr);
+    if (!configure(fd))
+        return refuse(true);
+    askForLowLatency(fd);
     // Pseudo-terminals refuse the modem lines; that is not an error.
     int dtr = TIOCM_DTR;
-    ::ioctl(fd, TIOCMBIS, &dtr);
+    control(fd, TIOCMBIS, &dtr);
     return fd;
 }
 
@@ -138,8 +163,13 @@ void purge(int fd)
 
 bool close(int fd)
 {
-    ::ioctl(fd, TIOCNXCL);
+    control(fd, TIOCNXCL, nullptr);
     return ::close(fd) == 0;
+}
+
+void setIoctlHook(IoctlHook hook)
+{
+    ioctlHook = hook;
 }
 
 }  // namespace tollan::serial

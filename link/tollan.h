@@ -29,7 +29,8 @@ enum {
     kindRegisterOnly = 4
 };
 
-/* Port arguments and results of _init. */
+/* Port arguments and results of _init. A null table is refused with portNone: nothing is
+ * opened, closed or sent, and the table copy stays as it was. */
 enum { portKeep = -1, portNone = 0, portSearch = 0, portCount = 256 };
 
 /* Results of _readData: the stage that failed. */
@@ -58,6 +59,15 @@ typedef int32_t (*TollanInit)(int32_t port, const DeviceEntry* table);
 typedef int32_t (*TollanClose)(void);
 typedef int32_t (*TollanReadData)(int32_t index, int32_t reg, uint8_t* dest, int32_t len);
 typedef int32_t (*TollanWriteData)(int32_t index, int32_t reg, const uint8_t* src, int32_t len);
+
+/* The five entry points as a caller binds them, by name, after loading the library. */
+typedef struct TollanEntryPoints {
+    TollanInit init;
+    TollanClose close;
+    TollanReadData readData;
+    TollanWriteData writeData;
+    TollanGetVer getVer;
+} TollanEntryPoints;
 
 #ifdef TOLLAN_BUILDING
 #define TOLLAN_EXPORT __attribute__((visibility("default")))

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 
 #include <dlfcn.h>
+#include <sstream>
 
 namespace {
 
@@ -140,7 +141,21 @@ struct FailedStartUp {
     bool bound;           // the library stays loaded and bound
     QString aboutVersion;
     QString receiverBox;  // what a receiver word shows afterwards
+    std::string errorLines; // the program's and the library's lines on standard error
 };
+
+// The lines on standard error that come from the program or the library,
+// not from Qt.
+std::string ownLines(const std::string& written)
+{
+    std::istringstream in(written);
+    std::string own;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("Cannot load DLL", 0) == 0 || line.rfind("Tollan:", 0) == 0)
+            own += line + '\n';
+    }
+    return own;
+}
 
 void PrintTo(const FailedStartUp& c, std::ostream* out)
 {
@@ -163,7 +178,9 @@ TEST_P(StartUpEndsEarly, ShowsItsBoxesAndLeavesTheWindowOffline)
         splashShownAtBox.push_back(splash.isVisible());
         loadedAtBox.push_back(loaded(c.library));
     };
+    ::testing::internal::CaptureStderr();
     TForm1& f = start(c.library);
+    EXPECT_EQ(ownLines(::testing::internal::GetCapturedStderr()), c.errorLines);
 
     EXPECT_EQ(dialogs.shown, c.boxes);
     EXPECT_FALSE(splashShownAtBox.back()) << "hidden before the box that ends the start-up";
@@ -217,20 +234,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailedStartUp{"LibraryMissing", "/nonexistent/libTollan.so",
                       {{Kind::Error, QStringLiteral("Cannot load DLL"), dllError}},
-                      QString(), false, QStringLiteral("0.0.0.0"), QString()},
+                      QString(), false, QStringLiteral("0.0.0.0"), QString(),
+                      "Cannot load DLL: /nonexistent/libTollan.so: cannot open shared object file: "
+                      "No such file or directory\n"},
         FailedStartUp{"ExportMissing", NO_READ_LIBRARY_PATH,
                       {{Kind::Error, QStringLiteral("Invalid DLL"), dllError}},
-                      QString(), false, QStringLiteral("0.0.0.0"), QString()},
+                      QString(), false, QStringLiteral("0.0.0.0"), QString(), ""},
         FailedStartUp{"LibraryTooOld", TOO_OLD_LIBRARY_PATH,
                       {{Kind::Error, QStringLiteral("Invalid DLL.\nPlease update DLL module."), dllError}},
                       QString(), true, QStringLiteral("1.5.15.15"),
-                      QStringLiteral("Communication error: WRERR0001C")},
+                      QStringLiteral("Communication error: WRERR0001C"), ""},
         FailedStartUp{"NoBoard", TOLLAN_LIBRARY_PATH,
                       {{Kind::Message, QStringLiteral("Error at int. reg. setting."), title},
                        {Kind::Message, QStringLiteral("Error at int. reg. setting."), title},
                        {Kind::Error, QStringLiteral("No Vexo was foud"), QStringLiteral("Error")}},
                       QStringLiteral("No Vexo was found"), true, QStringLiteral("1.6.0.0"),
-                      QStringLiteral("Communication error: WRERR0001C")}),
+                      QStringLiteral("Communication error: WRERR0001C"), ""}),
     [](const ::testing::TestParamInfo<FailedStartUp>& info) { return std::string(info.param.name); });
 
 // What the program calls in a library that it refused as too old, counted
@@ -434,8 +453,8 @@ TEST(BoardLibraryFiles, TheOneNextToTheProgramComesFirst)
     void* handle = BoardLibrary::load();
     BoardLibrary::setFiles({});
     ASSERT_NE(handle, nullptr);
-    const BoardLibrary::Entries entries = BoardLibrary::lookUp(handle);
-    ASSERT_TRUE(entries.complete());
+    const TollanEntryPoints entries = BoardLibrary::lookUp(handle);
+    ASSERT_TRUE(BoardLibrary::complete(entries));
     Dl_info info{};
     ASSERT_NE(::dladdr(reinterpret_cast<void*>(entries.getVer), &info), 0);
     EXPECT_EQ(std::filesystem::canonical(info.dli_fname),

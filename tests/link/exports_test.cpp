@@ -18,7 +18,7 @@ using Clock = std::chrono::steady_clock;
 template <typename Pred>
 bool eventually(Pred pred)
 {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 1000; ++i) {
         if (pred())
             return true;
         std::this_thread::sleep_for(milliseconds(5));
@@ -201,8 +201,10 @@ TEST_F(Exports, ExtraBytesServeAsTheNextAcknowledgement)
     const std::uint8_t value = 0x01;
     EXPECT_EQ(lib().writeData(0, 0x40, &value, 1), writeOk);
     // The command write takes the two extra bytes as its acknowledgement and returns at
-    // once; the board's real one stays on the line for the exchange after it.
+    // once, maybe before the board has read the request; the board's real acknowledgement
+    // stays on the line for the exchange after it.
     EXPECT_EQ(lib().writeData(1, 0x1E, &value, 1), writeOk);
+    ASSERT_TRUE(board().waitForRequests(2, std::chrono::seconds(5)));
     EXPECT_EQ(board().interfaceReg(0x1E), 0x01);
 }
 
@@ -212,6 +214,9 @@ TEST_F(Exports, AfterTheLineClosesNothingIsSent)
     board().injectFault(Fault::Close, 1);
     std::uint8_t dest = 0;
     EXPECT_EQ(lib().readData(0, 0x40, &dest, 1), readNoAck);
+    // The library sees the board's side go while the kernel is still hanging up the line;
+    // writes fail once the board's close has returned.
+    ASSERT_TRUE(board().waitForLineClosed(std::chrono::seconds(5)));
     const std::uint8_t value = 0;
     EXPECT_EQ(lib().writeData(0, 0x40, &value, 1), writeRequestNotSent);
     EXPECT_EQ(lib().close(), 1);
@@ -231,6 +236,24 @@ TEST_F(Exports, CloseTwiceAndNoPort)
     EXPECT_EQ(lib().writeData(0, 0x40, &value, 1), writeRequestNotSent);
     EXPECT_EQ(dest, 0xEE);
     EXPECT_TRUE(board().requests().empty());
+}
+
+TEST_F(Exports, NullTableIsRefusedAndChangesNothing)
+{
+    const int ports[] = {portKeep, portSearch, 1};
+    std::uint8_t dest = 0;
+    for (int port : ports)
+        EXPECT_EQ(lib().init(port, nullptr), portNone) << port;
+    EXPECT_EQ(lib().readData(0, 0x4D, &dest, 1), readRequestNotSent) << "a port was opened";
+
+    // An open port stays open and keeps the table it was set up with.
+    openBoard();
+    board().setCodec(0x4D, 0xA5);
+    for (int port : ports)
+        EXPECT_EQ(lib().init(port, nullptr), portNone) << port;
+    EXPECT_EQ(lib().readData(0, 0x4D, &dest, 1), readOk);
+    EXPECT_EQ(dest, 0xA5);
+    EXPECT_EQ(wire(), std::vector<std::string>{"1E 06 10 01 46 4D 01 00 00 C9"});
 }
 
 TEST_F(Exports, KeepWithNoPortOpen)
@@ -269,6 +292,8 @@ TEST_F(Exports, NamedPortThatStaysSilent)
     auto start = Clock::now();
     EXPECT_EQ(lib().init(1, table.data()), portNone);
     EXPECT_GE(Clock::now() - start, milliseconds(1700));  // three read calls for the acknowledgement
+    // Nothing from the board says when it has read the probe.
+    ASSERT_TRUE(board().waitForRequests(1, std::chrono::seconds(5)));
     EXPECT_EQ(wire(), std::vector<std::string>{"1E 03 8F 00 FF 01 AF"});  // no set-up packets
     std::uint8_t dest = 0;
     EXPECT_EQ(lib().readData(0, 0x40, &dest, 1), readRequestNotSent);
@@ -283,6 +308,7 @@ TEST_F(Exports, SearchPassesSilentAndMissingPorts)
     good.linkAs(ports_.path(), 3);
     auto table = defaultTable();
     EXPECT_EQ(lib().init(portSearch, table.data()), 3);
+    ASSERT_TRUE(board().waitForRequests(1, std::chrono::seconds(5)));  // the silent board's side
     EXPECT_EQ(wire(), std::vector<std::string>{"1E 03 8F 00 FF 01 AF"});
     EXPECT_EQ(good.requests().size(), 9u);
     // The silent port was closed again: anyone can take it now.

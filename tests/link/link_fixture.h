@@ -17,18 +17,13 @@
 
 namespace linktest {
 
-struct Library {
+struct Library : TollanEntryPoints {
     void* handle = nullptr;
-    TollanGetVer getVer = nullptr;
-    TollanInit init = nullptr;
-    TollanClose close = nullptr;
-    TollanReadData readData = nullptr;
-    TollanWriteData writeData = nullptr;
 
     static Library& get()
     {
         static Library lib = [] {
-            Library l;
+            Library l{};
             l.handle = ::dlopen(TOLLAN_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
             if (l.handle) {
                 l.getVer = reinterpret_cast<TollanGetVer>(::dlsym(l.handle, "_getVer"));

@@ -229,6 +229,7 @@ TEST_F(BoardTest, BadChecksumIsLoggedAndNotAnswered) {
     bad.back() ^= 0x01;
     host->send(bad);
     EXPECT_TRUE(host->quietFor(100ms));
+    ASSERT_TRUE(board->waitForRequests(1, 1s));
     auto log = board->requests();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_FALSE(log[0].checksumOk);
@@ -281,6 +282,7 @@ TEST_P(FaultTest, ReadExchangeMisbehavesOnceThenRecovers) {
     EXPECT_EQ(got.size(), c.answerSize);
     EXPECT_EQ(Bytes(got.begin(), got.begin() + std::min(got.size(), c.start.size())), c.start);
     EXPECT_TRUE(host->quietFor(50ms));
+    ASSERT_TRUE(board->waitForRequests(1, 1s));  // a silent board gives no sign of having read it
     EXPECT_TRUE(board->requests()[0].checksumOk);
     if (c.owesHostAck) host->send(kAck);
 
@@ -372,6 +374,9 @@ TEST_F(BoardTest, CloseFaultTakesTheDeviceAway) {
     pollfd p{host->fd(), POLLIN, 0};
     ASSERT_EQ(::poll(&p, 1, 1000), 1);
     EXPECT_TRUE(p.revents & POLLHUP);
+    // Once the board's close has returned, the hang-up is complete: writes fail too.
+    ASSERT_TRUE(board->waitForLineClosed(1s));
+    EXPECT_FALSE(host->send(kProbe));
     // Still answers questions, and still goes away cleanly.
     EXPECT_EQ(board->requests().size(), 1u);
     board.reset();

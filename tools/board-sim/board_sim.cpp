@@ -150,6 +150,7 @@ struct Board::Impl {
     std::vector<Request> log;
     std::size_t hostAcks = 0;
     std::size_t strayBytes = 0;
+    bool lineClosed = false;
     std::array<std::uint8_t, 256> codec{};
     std::array<std::uint8_t, 256> iface{};
     std::array<std::uint16_t, 256> receiver{};
@@ -457,12 +458,18 @@ void Board::Impl::flushOutput(Clock::time_point now) {
 
 void Board::Impl::closeLine() {
     keeper.reset();
+    // Closing the master hangs up every other opener of the device before it returns.
     master.reset();
     in.clear();
     out.clear();
     writeBlocked = false;
     rx = Rx::Idle;
     extraAfterHostAck = false;
+    {
+        std::lock_guard lk(mu);
+        lineClosed = true;
+    }
+    logChanged.notify_all();
 }
 
 void Board::Impl::print(const Request& r) const {
@@ -600,6 +607,11 @@ void Board::clearLog() {
 bool Board::waitForRequests(std::size_t n, std::chrono::milliseconds timeout) const {
     std::unique_lock lk(impl_->mu);
     return impl_->logChanged.wait_for(lk, timeout, [&] { return impl_->log.size() >= n; });
+}
+
+bool Board::waitForLineClosed(std::chrono::milliseconds timeout) const {
+    std::unique_lock lk(impl_->mu);
+    return impl_->logChanged.wait_for(lk, timeout, [&] { return impl_->lineClosed; });
 }
 
 std::size_t Board::hostAcks() const {

@@ -68,6 +68,9 @@ public:
     void clearLog();
     // Waits until the log holds at least n requests; false on time-out.
     bool waitForRequests(std::size_t n, std::chrono::milliseconds timeout) const;
+    // Waits until the board has closed its side of the line (Fault::Close) and the close has
+    // returned: from then on the other side is hung up for good. False on time-out.
+    bool waitForLineClosed(std::chrono::milliseconds timeout) const;
     // Host acknowledgements (1F 00 from the library) received after replies.
     std::size_t hostAcks() const;
     // Bytes that arrived where the board expected a host acknowledgement or a start byte but
