@@ -5,6 +5,7 @@
 #include "core/panels.h"
 #include "main.h"
 
+#include <array>
 #include <initializer_list>
 #include <utility>
 
@@ -67,15 +68,9 @@ void RefreshControls()
     for (CheckBox* box : {f.rbHPDP, f.rdSTHC, f.rdSTHL, f.rdSTHR, f.rdSTSL, f.rdSTSR})
         box->setChecked((status & box->tag) != 0);
 
+    // rbPOW0 to rbPOW3 in turn; the one that becomes checked writes 0x7D.
     RadioButton* const powerTime[] = {f.rbPOW0, f.rbPOW1, f.rbPOW2, f.rbPOW3};
-    if ((image.value(0x7D) & 0x7F) == 0) {
-        for (RadioButton* b : powerTime)
-            b->setChecked(false);
-    } else {
-        for (std::size_t k = 0; k < 4; ++k) {
-            const uint8_t v = image.value(0x7D) & 0x7F;
-            const auto& row = vexo::powerTimeTable[static_cast<std::size_t>(f.cbVcomCap->itemIndex())];
-            powerTime[k]->setChecked(row[k] == v);
-        }
-    }
+    const std::array<bool, 4> checked = vexo::powerTimeButtonsChecked(f.cbVcomCap->itemIndex(), image.value(0x7D));
+    for (std::size_t k = 0; k < checked.size(); ++k)
+        powerTime[k]->setChecked(checked[k]);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+// The About box: the program's name, the link library's version and the port.
+
 #include "controls.h"
 
 #include <QDialog>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Every box and file dialog of the program, behind one interface that tests replace.
+
 #include <QObject>
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Shared by the windows: the close action, Arial fonts, painting at once, centring.
+
 #include <QFont>
 
 class QWidget;

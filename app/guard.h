@@ -1,5 +1,7 @@
 #pragma once
 
+// The guard around every event handler.
+
 #include <functional>
 
 // Runs an event handler; an exception that escapes it is shown in the

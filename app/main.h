@@ -1,5 +1,7 @@
 #pragma once
 
+// The main window TForm1: its controls, the state its handlers share, the handlers.
+
 #include "board_library.h"
 #include "controls.h"
 #include "core/bindings.h"

@@ -27,6 +27,24 @@ QString hint(int reg, int bit)
     return hint(reg, bit, bit);
 }
 
+// Tag and hint of a bound control. Its Tag is its row and its hint names the
+// row's register and bits, so both come from the binding tables, which state
+// each field once; the control is found there by its name.
+struct Marks {
+    int tag;
+    QString hint;
+};
+
+template <typename Row, std::size_t N>
+Marks boundMarks(const std::array<Row, N>& rows, std::string_view Row::*control, const char* name)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (rows[i].*control == name)
+            return {static_cast<int>(i), QString::fromStdString(vexo::bindingHint(rows[i]))};
+    }
+    qFatal("No binding row names %s", name);
+}
+
 QStringList binaryItems(int digits)
 {
     QStringList items;
@@ -53,6 +71,12 @@ CheckBox* check(QWidget* parent, const char* name, const QString& caption, QRect
     return box;
 }
 
+CheckBox* boundCheck(QWidget* parent, const char* name, const QString& caption, QRect rect)
+{
+    const Marks m = boundMarks(vexo::checkBindings, &vexo::CheckBinding::checkBox, name);
+    return check(parent, name, caption, rect, m.tag, m.hint);
+}
+
 // A check box standing on the top frame line of its group box.
 CheckBox* frameCheck(QWidget* group, const char* name, const QString& caption, int tag, const QString& toolTip)
 {
@@ -60,6 +84,12 @@ CheckBox* frameCheck(QWidget* group, const char* name, const QString& caption, i
     box->setAutoFillBackground(true);
     box->setGeometry(8, 0, box->sizeHint().width() + 2, 17);
     return box;
+}
+
+CheckBox* boundFrameCheck(QWidget* group, const char* name, const QString& caption)
+{
+    const Marks m = boundMarks(vexo::checkBindings, &vexo::CheckBinding::checkBox, name);
+    return frameCheck(group, name, caption, m.tag, m.hint);
 }
 
 ComboBox* combo(QWidget* parent, const char* name, const QStringList& items, QRect rect, int tag,
@@ -92,9 +122,17 @@ void useSystemLook(QWidget& widget)
     widget.setPalette(palette);
 }
 
-TrackBar* track(QWidget* parent, const char* name, Qt::Orientation orientation, int min, int max, int frequency,
-                QRect rect, int tag, const QString& toolTip)
+ComboBox* boundCombo(QWidget* parent, const char* name, const QStringList& items, QRect rect, int itemIndex = 0)
 {
+    const Marks m = boundMarks(vexo::comboBindings, &vexo::ComboBinding::comboBox, name);
+    return combo(parent, name, items, rect, m.tag, m.hint, itemIndex);
+}
+
+// Every track bar is bound.
+TrackBar* track(QWidget* parent, const char* name, Qt::Orientation orientation, int min, int max, int frequency,
+                QRect rect)
+{
+    const Marks m = boundMarks(vexo::trackBindings, &vexo::TrackBinding::trackBar, name);
     auto* bar = new TrackBar(orientation, parent, QLatin1String(name));
     bar->setRange(min, max);
     bar->setValue(0);
@@ -102,14 +140,14 @@ TrackBar* track(QWidget* parent, const char* name, Qt::Orientation orientation, 
     if (orientation == Qt::Horizontal) {
         bar->setTickPosition(QSlider::TicksBelow);
     } else {
-        // Minimum at the top end, and the keys move the way the bar shows.
+        // The bar keeps its minimum at the top; the wheel turned up moves
+        // the thumb up.
         bar->setTickPosition(QSlider::TicksBothSides);
-        bar->setInvertedAppearance(true);
         bar->setInvertedControls(true);
     }
     bar->setGeometry(rect);
-    bar->tag = tag;
-    bar->setToolTip(toolTip);
+    bar->tag = m.tag;
+    bar->setToolTip(m.hint);
     return bar;
 }
 
@@ -120,6 +158,22 @@ Edit* edit(QWidget* parent, const char* name, const QString& text, QRect rect, i
     box->tag = tag;
     box->setToolTip(toolTip);
     return box;
+}
+
+// The edit of a track bar, which carries the track bar's row.
+Edit* boundEdit(QWidget* parent, const char* name, const QString& text, QRect rect)
+{
+    const Marks m = boundMarks(vexo::trackBindings, &vexo::TrackBinding::edit, name);
+    return edit(parent, name, text, rect, m.tag, m.hint);
+}
+
+// A radio group is built in place; its Tag and hint come from its row too.
+void markBound(RadioGroup& group)
+{
+    const QByteArray name = group.objectName().toLatin1();
+    const Marks m = boundMarks(vexo::radioBindings, &vexo::RadioBinding::radioGroup, name.constData());
+    group.tag = m.tag;
+    group.setToolTip(m.hint);
 }
 
 Label* label(QWidget* parent, const QString& caption, QPoint at, const char* name = "")
@@ -161,17 +215,15 @@ struct GainRow {
 };
 
 GainRow gainRow(QWidget* holder, int top, const QString& caption, const char* trackName, const char* editName,
-                const char* muteName, int min, int max, int frequency, int reg, int tag, int muteTag,
-                const QString& editText)
+                const char* muteName, int min, int max, int frequency, const QString& editText)
 {
     label(holder, caption, QPoint(8, top + 8));
     GainRow row{};
-    row.track = track(holder, trackName, Qt::Horizontal, min, max, frequency, QRect(72, top, 193, 30), tag,
-                      hint(reg, 5, 0));
-    row.edit = edit(holder, editName, editText, QRect(272, top + 4, 41, 21), tag, hint(reg, 5, 0));
+    row.track = track(holder, trackName, Qt::Horizontal, min, max, frequency, QRect(72, top, 193, 30));
+    row.edit = boundEdit(holder, editName, editText, QRect(272, top + 4, 41, 21));
     label(holder, QStringLiteral("dB"), QPoint(317, top + 8));
     if (muteName)
-        row.mute = check(holder, muteName, QStringLiteral("Mute"), QRect(340, top + 6, 53, 17), muteTag, hint(reg, 6));
+        row.mute = boundCheck(holder, muteName, QStringLiteral("Mute"), QRect(340, top + 6, 53, 17));
     return row;
 }
 
@@ -329,36 +381,37 @@ void TForm1::buildPowerPage()
     GroupBox1 = group(page, "GroupBox1", QStringLiteral("Power up/down for each module"), QRect(24, 5, 401, 300));
     QWidget* g = GroupBox1;
 
-    auto left = [&](int row, const char* name, const char* caption, int reg, int bit, int tag) {
-        return check(g, name, QLatin1String(caption), QRect(16, 20 + 21 * row, 177, 17), tag, hint(reg, bit));
+    auto left = [&](int row, const char* name, const char* caption) {
+        return boundCheck(g, name, QLatin1String(caption), QRect(16, 20 + 21 * row, 177, 17));
     };
-    cPBIS = left(0, "cPBIS", "Analog bias", 0x49, 7, 16);
-    cPDAL = left(1, "cPDAL", "DAC L-ch (DAL)", 0x49, 5, 14);
-    cPDAR = left(2, "cPDAR", "DAC R-ch (DAR)", 0x49, 6, 15);
-    cPMXL = left(3, "cPMXL", "Mixer L-ch (MXL)", 0x48, 0, 7);
-    cPMXR = left(4, "cPMXR", "Mixer R-ch (MXR)", 0x48, 1, 8);
-    cPADL = left(5, "cPADL", "ADC L-ch (ADL)", 0x52, 0, 26);
-    cPADR = left(6, "cPADR", "ADC R-ch (ADR)", 0x52, 1, 27);
-    cPCOM = left(7, "cPCOM", "Vcom", 0x4A, 0, 17);
+    cPBIS = left(0, "cPBIS", "Analog bias");
+    cPDAL = left(1, "cPDAL", "DAC L-ch (DAL)");
+    cPDAR = left(2, "cPDAR", "DAC R-ch (DAR)");
+    cPMXL = left(3, "cPMXL", "Mixer L-ch (MXL)");
+    cPMXR = left(4, "cPMXR", "Mixer R-ch (MXR)");
+    cPADL = left(5, "cPADL", "ADC L-ch (ADL)");
+    cPADR = left(6, "cPADR", "ADC R-ch (ADR)");
+    cPCOM = left(7, "cPCOM", "Vcom");
 
-    auto right = [&](int row, const char* name, const char* caption, int reg, int bit, int tag) {
-        return check(g, name, QLatin1String(caption), QRect(200, 20 + 21 * row, 193, 17), tag, hint(reg, bit));
+    auto right = [&](int row, const char* name, const char* caption) {
+        return boundCheck(g, name, QLatin1String(caption), QRect(200, 20 + 21 * row, 193, 17));
     };
-    cPHPC = right(0, "cPHPC", "HPCOM/MONO(HPC)", 0x49, 4, 13);
-    cPHPL = right(1, "cPHPL", "HP/Line out L-ch (HPL)", 0x49, 2, 11);
-    cPHPR = right(2, "cPHPR", "HP/Line out R-ch (HPR)", 0x49, 3, 12);
-    cPSPL = right(3, "cPSPL", "Speaker out L-ch (SPL)", 0x49, 0, 9);
-    cPSPR = right(4, "cPSPR", "Speaker out R-ch (SPR)", 0x49, 1, 10);
-    cPADS = right(5, "cPADS", "Diff amp (D2S)", 0x52, 3, 29);
-    cPMCB = right(6, "cPMCB", "Mic Bias (MCB)", 0x52, 2, 28);
-    cPAIL = right(7, "cPAIL", "Gain AMP L-ch (PG1, PG5)", 0x52, 4, 30);
-    cPAIR = right(8, "cPAIR", "Gain AMP R-ch (PG2, PG6)", 0x52, 5, 31);
+    cPHPC = right(0, "cPHPC", "HPCOM/MONO(HPC)");
+    cPHPL = right(1, "cPHPL", "HP/Line out L-ch (HPL)");
+    cPHPR = right(2, "cPHPR", "HP/Line out R-ch (HPR)");
+    cPSPL = right(3, "cPSPL", "Speaker out L-ch (SPL)");
+    cPSPR = right(4, "cPSPR", "Speaker out R-ch (SPR)");
+    cPADS = right(5, "cPADS", "Diff amp (D2S)");
+    cPMCB = right(6, "cPMCB", "Mic Bias (MCB)");
+    cPAIL = right(7, "cPAIL", "Gain AMP L-ch (PG1, PG5)");
+    cPAIR = right(8, "cPAIR", "Gain AMP R-ch (PG2, PG6)");
 
     Label43 = label(g, QStringLiteral("Vcom ramp up/down control"), QPoint(16, 196), "Label43");
     Label43->hide();
-    cbCMT = combo(g, "cbCMT",
-                  {QStringLiteral("Normal"), QStringLiteral("Slow"), QStringLiteral("Fast"), QStringLiteral("Fstest")},
-                  QRect(176, 192, 97, 21), 29, hint(0x5A, 5, 4));
+    cbCMT = boundCombo(g, "cbCMT",
+                       {QStringLiteral("Normal"), QStringLiteral("Slow"), QStringLiteral("Fast"),
+                        QStringLiteral("Fstest")},
+                       QRect(176, 192, 97, 21));
     cbCMT->hide();
 
     GroupBox21 = group(g, "GroupBox21", QStringLiteral("Power UP/DOWN time (ms)"), QRect(16, 216, 337, 73));
@@ -393,22 +446,22 @@ void TForm1::buildRecordPage()
     QWidget* g = GroupBox2;
     label(g, QStringLiteral("L-ch"), QPoint(12, 22));
     label(g, QStringLiteral("(PG3)"), QPoint(8, 36));
-    PG3TrackBar = track(g, "PG3TrackBar", Qt::Horizontal, -12, 30, 3, QRect(48, 20, 153, 30), 6, hint(0x4F, 5, 0));
-    PG3Edit = edit(g, "PG3Edit", QStringLiteral("0"), QRect(204, 24, 41, 21), 6, hint(0x4F, 5, 0));
+    PG3TrackBar = track(g, "PG3TrackBar", Qt::Horizontal, -12, 30, 3, QRect(48, 20, 153, 30));
+    PG3Edit = boundEdit(g, "PG3Edit", QStringLiteral("0"), QRect(204, 24, 41, 21));
     label(g, QStringLiteral("dB"), QPoint(249, 28));
     label(g, QStringLiteral("R-ch"), QPoint(12, 62));
     label(g, QStringLiteral("(PG4)"), QPoint(8, 76));
-    PG4TrackBar = track(g, "PG4TrackBar", Qt::Horizontal, -12, 30, 3, QRect(48, 60, 153, 30), 7, hint(0x50, 5, 0));
-    PG4Edit = edit(g, "PG4Edit", QStringLiteral("0"), QRect(204, 64, 41, 21), 7, hint(0x50, 5, 0));
+    PG4TrackBar = track(g, "PG4TrackBar", Qt::Horizontal, -12, 30, 3, QRect(48, 60, 153, 30));
+    PG4Edit = boundEdit(g, "PG4Edit", QStringLiteral("0"), QRect(204, 64, 41, 21));
     label(g, QStringLiteral("dB"), QPoint(249, 68));
 
     GroupBox24 = group(page, "GroupBox24", QStringLiteral("Digital mute (ATR)"), QRect(312, 16, 113, 105));
-    cRMUL = check(GroupBox24, "cRMUL", QStringLiteral("L-ch"), QRect(24, 32, 65, 17), 25, hint(0x51, 5));
-    cRMUR = check(GroupBox24, "cRMUR", QStringLiteral("R-ch"), QRect(24, 64, 65, 17), 24, hint(0x51, 4));
+    cRMUL = boundCheck(GroupBox24, "cRMUL", QStringLiteral("L-ch"), QRect(24, 32, 65, 17));
+    cRMUR = boundCheck(GroupBox24, "cRMUR", QStringLiteral("R-ch"), QRect(24, 64, 65, 17));
 
     label(page, QStringLiteral("Digital out mute control"), QPoint(24, 144));
-    cbDSMC = combo(page, "cbDSMC", {QStringLiteral("Wait (10 ms at 48 kHz)"), QStringLiteral("No wait")},
-                   QRect(176, 140, 177, 21), 15, hint(0x51, 2));
+    cbDSMC = boundCombo(page, "cbDSMC", {QStringLiteral("Wait (10 ms at 48 kHz)"), QStringLiteral("No wait")},
+                        QRect(176, 140, 177, 21));
 }
 
 void TForm1::buildPlaybackPage()
@@ -416,21 +469,21 @@ void TForm1::buildPlaybackPage()
     QWidget* page = TabSheet3;
 
     GroupBox3 = group(page, "GroupBox3", QStringLiteral("Headphone gain control"), QRect(24, 8, 401, 145));
-    auto hpl = gainRow(GroupBox3, 18, QStringLiteral("L-ch (HPL)"), "HPLTrack", "HPLEdit", "cHMUL", 0, 63, 4, 0x40, 0, 0,
+    auto hpl = gainRow(GroupBox3, 18, QStringLiteral("L-ch (HPL)"), "HPLTrack", "HPLEdit", "cHMUL", 0, 63, 4,
                        QStringLiteral("-70"));
     HPLTrack = hpl.track;
     HPLEdit = hpl.edit;
     cHMUL = hpl.mute;
-    auto hpr = gainRow(GroupBox3, 50, QStringLiteral("R-ch (HPR)"), "HPRTrack", "HPREdit", "cHMUR", 0, 63, 4, 0x41, 1, 1,
+    auto hpr = gainRow(GroupBox3, 50, QStringLiteral("R-ch (HPR)"), "HPRTrack", "HPREdit", "cHMUR", 0, 63, 4,
                        QStringLiteral("-70"));
     HPRTrack = hpr.track;
     HPREdit = hpr.edit;
     cHMUR = hpr.mute;
     label(GroupBox3, QStringLiteral("Output configuration"), QPoint(8, 90));
-    cbHPS = combo(GroupBox3, "cbHPS",
+    cbHPS = boundCombo(GroupBox3, "cbHPS",
                   {QStringLiteral("Stereo"), QStringLiteral("Mono (Single-ended out)"),
                    QStringLiteral("Mono (Differential out)")},
-                  QRect(176, 86, 209, 21), 7, hint(0x4A, 3, 2));
+                  QRect(176, 86, 209, 21));
     label(GroupBox3, QStringLiteral("HP COM/MONO source select"), QPoint(8, 116));
     cbCMS = combo(GroupBox3, "cbCMS",
                   {QStringLiteral("OFF"), QStringLiteral("Mono"), QStringLiteral("Inverted HPOL"),
@@ -438,37 +491,38 @@ void TForm1::buildPlaybackPage()
                   QRect(176, 112, 209, 21), 0, hint(0x4A, 6, 4));
 
     GroupBox4 = group(page, "GroupBox4", QStringLiteral("Speaker gain control"), QRect(24, 160, 401, 105));
-    auto spl = gainRow(GroupBox4, 18, QStringLiteral("L-ch (SPL)"), "SPLTrack", "SPLEdit", "cSMUL", 0, 63, 4, 0x42, 2, 2,
+    auto spl = gainRow(GroupBox4, 18, QStringLiteral("L-ch (SPL)"), "SPLTrack", "SPLEdit", "cSMUL", 0, 63, 4,
                        QStringLiteral("0"));
     SPLTrack = spl.track;
     SPLEdit = spl.edit;
     cSMUL = spl.mute;
-    auto spr = gainRow(GroupBox4, 50, QStringLiteral("R-ch (SPR)"), "SPRTrack", "SPREdit", "cSMUR", 0, 63, 4, 0x43, 3, 3,
+    auto spr = gainRow(GroupBox4, 50, QStringLiteral("R-ch (SPR)"), "SPRTrack", "SPREdit", "cSMUR", 0, 63, 4,
                        QStringLiteral("0"));
     SPRTrack = spr.track;
     SPREdit = spr.edit;
     cSMUR = spr.mute;
     label(GroupBox4, QStringLiteral("Output configuration"), QPoint(8, 80));
-    cbSPKS = combo(GroupBox4, "cbSPKS", {QStringLiteral("Stereo"), QStringLiteral("Mono")}, QRect(176, 76, 209, 21), 6,
-                   hint(0x4A, 1));
+    cbSPKS = boundCombo(GroupBox4, "cbSPKS", {QStringLiteral("Stereo"), QStringLiteral("Mono")},
+                        QRect(176, 76, 209, 21));
 
     GroupBox5 = group(page, "GroupBox5", QStringLiteral("Digital attenuation (ATP)"), QRect(24, 272, 401, 105));
-    auto atpl = gainRow(GroupBox5, 18, QStringLiteral("L-ch"), "ATPLTrack", "ATPLEdit", "cPMUL", -62, 0, 2, 0x44, 4, 4,
+    auto atpl = gainRow(GroupBox5, 18, QStringLiteral("L-ch"), "ATPLTrack", "ATPLEdit", "cPMUL", -62, 0, 2,
                         QStringLiteral("0"));
     ATPLTrack = atpl.track;
     ATPLEdit = atpl.edit;
     cPMUL = atpl.mute;
-    auto atpr = gainRow(GroupBox5, 50, QStringLiteral("R-ch"), "ATPRTrack", "ATPREdit", "cPMUR", -62, 0, 2, 0x45, 5, 5,
+    auto atpr = gainRow(GroupBox5, 50, QStringLiteral("R-ch"), "ATPRTrack", "ATPREdit", "cPMUR", -62, 0, 2,
                         QStringLiteral("0"));
     ATPRTrack = atpr.track;
     ATPREdit = atpr.edit;
     cPMUR = atpr.mute;
     label(GroupBox5, QStringLiteral("Digital boost"), QPoint(8, 80));
-    cbSPX = combo(GroupBox5, "cbSPX",
-                  {QStringLiteral("0dB"), QStringLiteral("+6dB"), QStringLiteral("+12dB"), QStringLiteral("+18dB")},
-                  QRect(176, 76, 209, 21), 1, hint(0x46, 3, 2));
+    cbSPX = boundCombo(GroupBox5, "cbSPX",
+                       {QStringLiteral("0dB"), QStringLiteral("+6dB"), QStringLiteral("+12dB"),
+                        QStringLiteral("+18dB")},
+                       QRect(176, 76, 209, 21));
 
-    cHPCC = check(page, "cHPCC", QStringLiteral("Connect dummy DAC to HPC"), QRect(24, 360, 201, 17), 47, hint(0x7D, 7));
+    cHPCC = boundCheck(page, "cHPCC", QStringLiteral("Connect dummy DAC to HPC"), QRect(24, 360, 201, 17));
     cHPCC->hide();
 }
 
@@ -488,25 +542,24 @@ void TForm1::buildAlcPage()
         ComboBox* compression;
         ComboBox* gainLevel;
     };
-    auto alcGroup = [&](GroupBox* g, const char* enableName, const QString& enableCaption, int enableTag,
-                        const char* recoveryName, int recoveryTag, const char* attackName, int attackTag,
-                        const char* compressionName, int compressionTag, const char* gainName, int gainTag, int reg) {
+    auto alcGroup = [&](GroupBox* g, const char* enableName, const QString& enableCaption, const char* recoveryName,
+                        const char* attackName, const char* compressionName, const char* gainName) {
         AlcControls c{};
-        c.enable = frameCheck(g, enableName, enableCaption, enableTag, hint(reg, 7));
+        c.enable = boundFrameCheck(g, enableName, enableCaption);
         label(g, QStringLiteral("Recovery time"), QPoint(16, 36));
-        c.recovery = combo(g, recoveryName, recovery, QRect(104, 32, 89, 21), recoveryTag, hint(reg, 5));
+        c.recovery = boundCombo(g, recoveryName, recovery, QRect(104, 32, 89, 21));
         label(g, QStringLiteral("Attack time"), QPoint(16, 72));
-        c.attack = combo(g, attackName, attack, QRect(104, 68, 89, 21), attackTag, hint(reg, 4));
+        c.attack = boundCombo(g, attackName, attack, QRect(104, 68, 89, 21));
         label(g, QStringLiteral("Compression"), QPoint(216, 36));
-        c.compression = combo(g, compressionName, compression, QRect(296, 32, 89, 21), compressionTag, hint(reg, 3, 2));
+        c.compression = boundCombo(g, compressionName, compression, QRect(296, 32, 89, 21));
         label(g, QStringLiteral("Expansion"), QPoint(216, 72));
-        c.gainLevel = combo(g, gainName, expansion, QRect(296, 68, 89, 21), gainTag, hint(reg, 1, 0));
+        c.gainLevel = boundCombo(g, gainName, expansion, QRect(296, 68, 89, 21));
         return c;
     };
 
     ADC_ALC = group(page, "ADC_ALC", QString(), QRect(24, 16, 401, 105));
-    const auto adc = alcGroup(ADC_ALC, "cEnableALC", QStringLiteral("Auto Level Control (Record)"), 32, "cbRecovery", 19,
-                              "cbAttack", 18, "cbCompression", 17, "cbGainLevel", 16, 0x53);
+    const auto adc = alcGroup(ADC_ALC, "cEnableALC", QStringLiteral("Auto Level Control (Record)"), "cbRecovery",
+                              "cbAttack", "cbCompression", "cbGainLevel");
     cEnableALC = adc.enable;
     cbRecovery = adc.recovery;
     cbAttack = adc.attack;
@@ -514,8 +567,8 @@ void TForm1::buildAlcPage()
     cbGainLevel = adc.gainLevel;
 
     DAC_ALC = group(page, "DAC_ALC", QString(), QRect(24, 144, 401, 105));
-    const auto dac = alcGroup(DAC_ALC, "cEnableALC_DAC", QStringLiteral("Auto Level Control (Playback)"), 46,
-                              "cbRecoveryDAC", 36, "cbAttackDAC", 35, "cbCompressionDAC", 34, "cbGainLevelDAC", 33, 0x4E);
+    const auto dac = alcGroup(DAC_ALC, "cEnableALC_DAC", QStringLiteral("Auto Level Control (Playback)"),
+                              "cbRecoveryDAC", "cbAttackDAC", "cbCompressionDAC", "cbGainLevelDAC");
     cEnableALC_DAC = dac.enable;
     cbRecoveryDAC = dac.recovery;
     cbAttackDAC = dac.attack;
@@ -531,45 +584,42 @@ void TForm1::buildSignalProcessing1Page()
                             {QStringLiteral("Digital input (DAC)"), QStringLiteral("Digital output (ADC)")}, 2, page,
                             QStringLiteral("rgSDAS"));
     rgSDAS->setGeometry(16, 8, 273, 52);
-    rgSDAS->tag = 1;
-    rgSDAS->setToolTip(hint(0x5F, 7));
+    markBound(*rgSDAS);
     rgSDAS->setItemIndex(0);
 
     GroupBox29 = group(page, "GroupBox29", QStringLiteral("Output"), QRect(296, 8, 129, 52));
-    cbMXEN = combo(GroupBox29, "cbMXEN", {QStringLiteral("Stereo"), QStringLiteral("Mono")}, QRect(16, 20, 97, 21), 32,
-                   hint(0x60, 0));
+    cbMXEN =
+        boundCombo(GroupBox29, "cbMXEN", {QStringLiteral("Stereo"), QStringLiteral("Mono")}, QRect(16, 20, 97, 21));
 
     GroupBox20 = group(page, "GroupBox20", QString(), QRect(16, 64, 409, 121));
     QWidget* tone = GroupBox20;
     cToneControl = frameCheck(tone, "cToneControl", QStringLiteral("Tone control"), 0, QStringLiteral("No register"));
     cToneControl->setChecked(true);
-    auto band = [&](int x, const QString& caption, const char* editName, const char* trackName, int reg, int tag,
-                    Edit*& editOut, TrackBar*& trackOut) {
+    auto band = [&](int x, const QString& caption, const char* editName, const char* trackName, Edit*& editOut,
+                    TrackBar*& trackOut) {
         label(tone, caption, QPoint(x, 24));
-        editOut = edit(tone, editName, QStringLiteral("0"), QRect(x, 42, 33, 21), tag, hint(reg, 4, 0));
+        editOut = boundEdit(tone, editName, QStringLiteral("0"), QRect(x, 42, 33, 21));
         label(tone, QStringLiteral("dB"), QPoint(x + 37, 46));
-        trackOut = track(tone, trackName, Qt::Vertical, -12, 12, 3, QRect(x + 60, 14, 34, 82), tag, hint(reg, 4, 0));
+        trackOut = track(tone, trackName, Qt::Vertical, -12, 12, 3, QRect(x + 60, 14, 34, 82));
     };
-    band(16, QStringLiteral("Bass"), "BassEdit", "BassTrack", 0x5C, 8, BassEdit, BassTrack);
-    band(144, QStringLiteral("Mid"), "MidEdit", "MidTrack", 0x5D, 9, MidEdit, MidTrack);
-    band(272, QStringLiteral("Treble"), "TrebleEdit", "TrebleTrack", 0x5E, 10, TrebleEdit, TrebleTrack);
-    cLPAE = check(tone, "cLPAE", QStringLiteral("Pre-gain adjustment for bass boost"), QRect(16, 98, 257, 17), 42,
-                  hint(0x5C, 7));
+    band(16, QStringLiteral("Bass"), "BassEdit", "BassTrack", BassEdit, BassTrack);
+    band(144, QStringLiteral("Mid"), "MidEdit", "MidTrack", MidEdit, MidTrack);
+    band(272, QStringLiteral("Treble"), "TrebleEdit", "TrebleTrack", TrebleEdit, TrebleTrack);
+    cLPAE = boundCheck(tone, "cLPAE", QStringLiteral("Pre-gain adjustment for bass boost"), QRect(16, 98, 257, 17));
 
     GroupBox7 = group(page, "GroupBox7", QString(), QRect(16, 192, 409, 57));
-    c3DEN = frameCheck(GroupBox7, "c3DEN", QStringLiteral("3&D effect"), 43, hint(0x5F, 6));
+    c3DEN = boundFrameCheck(GroupBox7, "c3DEN", QStringLiteral("3&D effect"));
     label(GroupBox7, QStringLiteral("Effect type"), QPoint(16, 28));
-    cb3FL0 = combo(GroupBox7, "cb3FL0", {QStringLiteral("Narrow"), QStringLiteral("Wide")}, QRect(88, 24, 97, 21), 31,
-                   hint(0x5F, 4));
+    cb3FL0 = boundCombo(GroupBox7, "cb3FL0", {QStringLiteral("Narrow"), QStringLiteral("Wide")}, QRect(88, 24, 97, 21));
     label(GroupBox7, QStringLiteral("Efficiency"), QPoint(216, 28));
-    cb3DP = combo(GroupBox7, "cb3DP", percentItems(), QRect(280, 24, 97, 21), 30, hint(0x5F, 3, 0));
+    cb3DP = boundCombo(GroupBox7, "cb3DP", percentItems(), QRect(280, 24, 97, 21));
 
     auto notch = [&](const char* groupName, int top, const char* enableName, const QString& enableCaption,
-                     int enableTag, int enableBit, const char* a1Name, int a1Reg, const char* a2Name, int a2Reg,
-                     const char* updateName, int updateBit, GroupBox*& groupOut, CheckBox*& enableOut, Edit*& a1Out,
-                     Edit*& a2Out, Button*& updateOut) {
+                     const char* a1Name, int a1Reg, const char* a2Name, int a2Reg, const char* updateName,
+                     int updateBit, GroupBox*& groupOut, CheckBox*& enableOut, Edit*& a1Out, Edit*& a2Out,
+                     Button*& updateOut) {
         groupOut = group(page, groupName, QString(), QRect(16, top, 209, 57));
-        enableOut = frameCheck(groupOut, enableName, enableCaption, enableTag, hint(0x60, enableBit));
+        enableOut = boundFrameCheck(groupOut, enableName, enableCaption);
         label(groupOut, QStringLiteral("a1"), QPoint(8, 28));
         a1Out = edit(groupOut, a1Name, QStringLiteral("0x0000"), QRect(22, 24, 53, 21), 0,
                      QString::fromStdString(registerPairHint(a1Reg, a1Reg + 1)));
@@ -578,9 +628,9 @@ void TForm1::buildSignalProcessing1Page()
                      QString::fromStdString(registerPairHint(a2Reg, a2Reg + 1)));
         updateOut = button(groupOut, updateName, QStringLiteral("Update"), QRect(154, 22, 49, 25), hint(0x60, updateBit));
     };
-    notch("GroupBox8", 256, "cNEN1", QStringLiteral("Notch Filter &1 coefficient"), 44, 6, "NF1A1", 0x61, "NF1A2", 0x63,
+    notch("GroupBox8", 256, "cNEN1", QStringLiteral("Notch Filter &1 coefficient"), "NF1A1", 0x61, "NF1A2", 0x63,
           "bNFilter1", 4, GroupBox8, cNEN1, NF1A1, NF1A2, bNFilter1);
-    notch("GroupBox9", 320, "cNEN2", QStringLiteral("Notch Filter &2 coefficient"), 45, 7, "NF2A1", 0x65, "NF2A2", 0x67,
+    notch("GroupBox9", 320, "cNEN2", QStringLiteral("Notch Filter &2 coefficient"), "NF2A1", 0x65, "NF2A2", 0x67,
           "bNFilter2", 5, GroupBox9, cNEN2, NF2A1, NF2A2, bNFilter2);
 
     GroupBox28 = group(page, "GroupBox28", QStringLiteral("Filter calculator"), QRect(232, 256, 193, 121));
@@ -605,15 +655,16 @@ void TForm1::buildSignalProcessing2Page()
     QWidget* page = TabSheet10;
     auto row = [&](int k, const QString& caption) { label(page, caption, QPoint(24, 28 + 40 * k)); };
     row(0, QStringLiteral("DAC over sampling control"));
-    cbOVER = combo(page, "cbOVER", {QStringLiteral("128fs"), QStringLiteral("192fs, 256fs, 384fs")},
-                   QRect(200, 24, 185, 21), 0, hint(0x46, 0));
+    cbOVER = boundCombo(page, "cbOVER", {QStringLiteral("128fs"), QStringLiteral("192fs, 256fs, 384fs")},
+                        QRect(200, 24, 185, 21));
     row(1, QStringLiteral("Zero cross control"));
-    cbZeroX = combo(page, "cbZeroX", {QStringLiteral("Disable"), QStringLiteral("Enable")}, QRect(200, 64, 185, 21), 22,
-                    hint(0x56, 0));
+    cbZeroX =
+        boundCombo(page, "cbZeroX", {QStringLiteral("Disable"), QStringLiteral("Enable")}, QRect(200, 64, 185, 21));
     row(2, QStringLiteral("De-emphasis filter"));
-    cbDEM = combo(page, "cbDEM",
-                  {QStringLiteral("OFF"), QStringLiteral("32kHz"), QStringLiteral("44.1kHz"), QStringLiteral("48kHz")},
-                  QRect(200, 104, 185, 21), 3, hint(0x46, 7, 6));
+    cbDEM = boundCombo(page, "cbDEM",
+                       {QStringLiteral("OFF"), QStringLiteral("32kHz"), QStringLiteral("44.1kHz"),
+                        QStringLiteral("48kHz")},
+                       QRect(200, 104, 185, 21));
     row(3, QStringLiteral("High Pass Filter"));
     cbHPF = combo(page, "cbHPF",
                   {QStringLiteral("fc = 4Hz @48kHz"), QStringLiteral("fc = 240Hz @48kHz"), QStringLiteral("Disable")},
@@ -625,42 +676,43 @@ void TForm1::buildAnalogPathPage()
     QWidget* page = TabSheet5;
     GroupBox10 = group(page, "GroupBox10", QStringLiteral("Analog input"), QRect(24, 16, 401, 73));
     label(GroupBox10, QStringLiteral("MUX1"), QPoint(16, 34));
-    cbMUX1 = combo(GroupBox10, "cbMUX1",
-                   {QStringLiteral("Disconnected"), QStringLiteral("AIN1L"), QStringLiteral("AIN2L"), QStringLiteral("AIN3L")},
-                   QRect(56, 30, 121, 21), 25, hint(0x57, 1, 0));
+    cbMUX1 = boundCombo(GroupBox10, "cbMUX1",
+                        {QStringLiteral("Disconnected"), QStringLiteral("AIN1L"), QStringLiteral("AIN2L"),
+                         QStringLiteral("AIN3L")},
+                        QRect(56, 30, 121, 21));
     label(GroupBox10, QStringLiteral("MUX2"), QPoint(216, 34));
-    cbMUX2 = combo(GroupBox10, "cbMUX2",
-                   {QStringLiteral("Disconnected"), QStringLiteral("AIN1R"), QStringLiteral("AIN2R"), QStringLiteral("AIN3R")},
-                   QRect(256, 30, 121, 21), 26, hint(0x57, 5, 4));
+    cbMUX2 = boundCombo(GroupBox10, "cbMUX2",
+                        {QStringLiteral("Disconnected"), QStringLiteral("AIN1R"), QStringLiteral("AIN2R"),
+                         QStringLiteral("AIN3R")},
+                        QRect(256, 30, 121, 21));
 
     rgD2S = new RadioGroup(QStringLiteral("D2S select -> AIN1 type select (MUX3, MUX4)"),
                            {QStringLiteral("Single-ended"), QStringLiteral("Differential")}, 2, page,
                            QStringLiteral("rgD2S"));
     rgD2S->setGeometry(24, 104, 401, 49);
-    rgD2S->tag = 0;
-    rgD2S->setToolTip(hint(0x57, 7));
+    markBound(*rgD2S);
     rgD2S->setItemIndex(0);
 
     GroupBox11 = group(page, "GroupBox11", QStringLiteral("Analog Mixer"), QRect(24, 168, 401, 121));
     GroupBox12 = group(GroupBox11, "GroupBox12", QStringLiteral("L-ch (MXL)"), QRect(16, 16, 177, 89));
-    cMXL1 = check(GroupBox12, "cMXL1", QStringLiteral("Analog in L-ch (SW1)"), QRect(12, 20, 160, 17), 35, hint(0x58, 1));
-    cMXL0 = check(GroupBox12, "cMXL0", QStringLiteral("DAC L-ch (SW2)"), QRect(12, 42, 160, 17), 34, hint(0x58, 0));
-    cMXL2 = check(GroupBox12, "cMXL2", QStringLiteral("Analog in R-ch (SW3)"), QRect(12, 64, 160, 17), 36, hint(0x58, 2));
+    cMXL1 = boundCheck(GroupBox12, "cMXL1", QStringLiteral("Analog in L-ch (SW1)"), QRect(12, 20, 160, 17));
+    cMXL0 = boundCheck(GroupBox12, "cMXL0", QStringLiteral("DAC L-ch (SW2)"), QRect(12, 42, 160, 17));
+    cMXL2 = boundCheck(GroupBox12, "cMXL2", QStringLiteral("Analog in R-ch (SW3)"), QRect(12, 64, 160, 17));
     GroupBox13 = group(GroupBox11, "GroupBox13", QStringLiteral("R-ch (MXR)"), QRect(208, 16, 177, 89));
-    cMXR1 = check(GroupBox13, "cMXR1", QStringLiteral("Analog in R-ch (SW4)"), QRect(12, 20, 160, 17), 38, hint(0x58, 5));
-    cMXR0 = check(GroupBox13, "cMXR0", QStringLiteral("DAC R-ch (SW5)"), QRect(12, 42, 160, 17), 37, hint(0x58, 4));
-    cMXR2 = check(GroupBox13, "cMXR2", QStringLiteral("Analog in L-ch (SW6)"), QRect(12, 64, 160, 17), 39, hint(0x58, 6));
+    cMXR1 = boundCheck(GroupBox13, "cMXR1", QStringLiteral("Analog in R-ch (SW4)"), QRect(12, 20, 160, 17));
+    cMXR0 = boundCheck(GroupBox13, "cMXR0", QStringLiteral("DAC R-ch (SW5)"), QRect(12, 42, 160, 17));
+    cMXR2 = boundCheck(GroupBox13, "cMXR2", QStringLiteral("Analog in L-ch (SW6)"), QRect(12, 64, 160, 17));
 
-    cGR20L = check(page, "cGR20L", QStringLiteral("+20dB for analog in (PG1)"), QRect(24, 304, 185, 17), 40, hint(0x5A, 0));
-    cGR20R = check(page, "cGR20R", QStringLiteral("+20dB for analog in (PG2)"), QRect(232, 304, 185, 17), 41, hint(0x5A, 1));
+    cGR20L = boundCheck(page, "cGR20L", QStringLiteral("+20dB for analog in (PG1)"), QRect(24, 304, 185, 17));
+    cGR20R = boundCheck(page, "cGR20R", QStringLiteral("+20dB for analog in (PG2)"), QRect(232, 304, 185, 17));
 
     const QStringList gains{QStringLiteral("-21 dB"), QStringLiteral("-18 dB"), QStringLiteral("-15 dB"),
                             QStringLiteral("-12 dB"), QStringLiteral("-9 dB"),  QStringLiteral("-6 dB"),
                             QStringLiteral("-3 dB"),  QStringLiteral("0 dB")};
     label(page, QStringLiteral("PG5 Gain"), QPoint(24, 342));
-    cbGML = combo(page, "cbGML", gains, QRect(88, 338, 97, 21), 27, hint(0x59, 2, 0));
+    cbGML = boundCombo(page, "cbGML", gains, QRect(88, 338, 97, 21));
     label(page, QStringLiteral("PG6 Gain"), QPoint(232, 342));
-    cbGMR = combo(page, "cbGMR", gains, QRect(296, 338, 97, 21), 28, hint(0x59, 6, 4));
+    cbGMR = boundCombo(page, "cbGMR", gains, QRect(296, 338, 97, 21));
 }
 
 void TForm1::buildAudioInterfacePage()
@@ -670,28 +722,29 @@ void TForm1::buildAudioInterfacePage()
                               QStringLiteral("DSP")};
     GroupBox6 = group(page, "GroupBox6", QStringLiteral("Audio interface setting 1"), QRect(24, 16, 401, 113));
     label(GroupBox6, QStringLiteral("DAC"), QPoint(16, 36));
-    cbPFM = combo(GroupBox6, "cbPFM", formats, QRect(48, 32, 129, 21), 2, hint(0x46, 5, 4), 2);
+    cbPFM = boundCombo(GroupBox6, "cbPFM", formats, QRect(48, 32, 129, 21), 2);
     label(GroupBox6, QStringLiteral("ADC"), QPoint(16, 76));
-    cbRFM = combo(GroupBox6, "cbRFM", formats, QRect(48, 72, 129, 21), 14, hint(0x51, 1, 0), 2);
+    cbRFM = boundCombo(GroupBox6, "cbRFM", formats, QRect(48, 72, 129, 21), 2);
     label(GroupBox6, QStringLiteral("Master/Slave"), QPoint(200, 36));
-    cbMasterSlave = combo(GroupBox6, "cbMasterSlave", {QStringLiteral("Slave"), QStringLiteral("Master")},
-                          QRect(288, 32, 97, 21), 20, hint(0x54, 2));
+    cbMasterSlave = boundCombo(GroupBox6, "cbMasterSlave", {QStringLiteral("Slave"), QStringLiteral("Master")},
+                               QRect(288, 32, 97, 21));
     label(GroupBox6, QStringLiteral("Bit length"), QPoint(200, 76));
-    cbBitLen = combo(GroupBox6, "cbBitLen", {QStringLiteral("20 bit"), QStringLiteral("16 bit"), QStringLiteral("24 bit")},
-                     QRect(288, 72, 97, 21), 37, hint(0x54, 1, 0), 1);
+    cbBitLen = boundCombo(GroupBox6, "cbBitLen",
+                          {QStringLiteral("20 bit"), QStringLiteral("16 bit"), QStringLiteral("24 bit")},
+                          QRect(288, 72, 97, 21), 1);
     cbBitLen->setEnabled(false);
 
     GroupBox26 = group(page, "GroupBox26", QStringLiteral("Audio interface setting 2"), QRect(24, 152, 401, 105));
     label(GroupBox26, QStringLiteral("MSR"), QPoint(16, 36));
-    cbMSR = combo(GroupBox26, "cbMSR", binaryItems(3), QRect(56, 32, 97, 21), 23, hint(0x56, 6, 4));
+    cbMSR = boundCombo(GroupBox26, "cbMSR", binaryItems(3), QRect(56, 32, 97, 21));
     label(GroupBox26, QStringLiteral("BCK"), QPoint(16, 72));
-    cbMBST = combo(GroupBox26, "cbMBST", {QStringLiteral("Normal"), QStringLiteral("Burst")}, QRect(56, 68, 97, 21), 24,
-                   hint(0x56, 7));
+    cbMBST =
+        boundCombo(GroupBox26, "cbMBST", {QStringLiteral("Normal"), QStringLiteral("Burst")}, QRect(56, 68, 97, 21));
     label(GroupBox26, QStringLiteral("NPR"), QPoint(200, 36));
-    cbNPR = combo(GroupBox26, "cbNPR", binaryItems(6), QRect(240, 32, 97, 21), 21, hint(0x55, 5, 0));
+    cbNPR = boundCombo(GroupBox26, "cbNPR", binaryItems(6), QRect(240, 32, 97, 21));
 
-    cLoopBack = check(page, "cLoopBack", QStringLiteral("Digital loop back (ADC to DAC)"), QRect(24, 272, 249, 17), 33,
-                      hint(0x56, 3));
+    cLoopBack =
+        boundCheck(page, "cLoopBack", QStringLiteral("Digital loop back (ADC to DAC)"), QRect(24, 272, 249, 17));
 }
 
 void TForm1::buildStatusDetectPage()
@@ -702,40 +755,35 @@ void TForm1::buildStatusDetectPage()
         CheckBox*& detector;
         const char* detectorName;
         const char* detectorCaption;
-        int detectorBit;
-        int detectorTag;
         const char* labelCaption;
         bool shown;
         ComboBox*& combo;
         const char* comboName;
         QStringList items;
-        int comboReg;
-        int comboBit;
-        int comboTag;
         CheckBox*& status;
         const char* statusName;
         int statusBit;
     };
     const Detector detectors[] = {
-        {cHPDE, "cHPDE", "HP insertion detection", 6, 23, "Headphone detection", true, cbHPDP, "cbHPDP",
-         {QStringLiteral("Non invert"), QStringLiteral("Invert")}, 0x4B, 7, 8, rbHPDP, "rbHPDP", 7},
-        {cSDHC, "cSDHC", "HP COM short detection", 4, 22, "Short detection recovery", false, cbRLHC, "cbRLHC",
-         holdRelease, 0x4C, 4, 13, rdSTHC, "rdSTHC", 4},
-        {cSDHL, "cSDHL", "HP short detection (L-ch)", 2, 20, "Short detection recovery", false, cbRLHL, "cbRLHL",
-         holdRelease, 0x4C, 2, 11, rdSTHL, "rdSTHL", 2},
-        {cSDHR, "cSDHR", "HP short detection (R-ch)", 3, 21, "Short detection recovery", false, cbRLHR, "cbRLHR",
-         holdRelease, 0x4C, 3, 12, rdSTHR, "rdSTHR", 3},
-        {cSDSL, "cSDSL", "Speaker thermal protection (L-ch)", 0, 18, "Thermal protection recovery", true, cbRLSL,
-         "cbRLSL", holdRelease, 0x4C, 0, 9, rdSTSL, "rdSTSL", 0},
-        {cSDSR, "cSDSR", "Speaker thermal protection (R-ch)", 1, 19, "Thermal protection recovery", true, cbRLSR,
-         "cbRLSR", holdRelease, 0x4C, 1, 10, rdSTSR, "rdSTSR", 1},
+        {cHPDE, "cHPDE", "HP insertion detection", "Headphone detection", true, cbHPDP, "cbHPDP",
+         {QStringLiteral("Non invert"), QStringLiteral("Invert")}, rbHPDP, "rbHPDP", 7},
+        {cSDHC, "cSDHC", "HP COM short detection", "Short detection recovery", false, cbRLHC, "cbRLHC", holdRelease,
+         rdSTHC, "rdSTHC", 4},
+        {cSDHL, "cSDHL", "HP short detection (L-ch)", "Short detection recovery", false, cbRLHL, "cbRLHL", holdRelease,
+         rdSTHL, "rdSTHL", 2},
+        {cSDHR, "cSDHR", "HP short detection (R-ch)", "Short detection recovery", false, cbRLHR, "cbRLHR", holdRelease,
+         rdSTHR, "rdSTHR", 3},
+        {cSDSL, "cSDSL", "Speaker thermal protection (L-ch)", "Thermal protection recovery", true, cbRLSL, "cbRLSL",
+         holdRelease, rdSTSL, "rdSTSL", 0},
+        {cSDSR, "cSDSR", "Speaker thermal protection (R-ch)", "Thermal protection recovery", true, cbRLSR, "cbRLSR",
+         holdRelease, rdSTSR, "rdSTSR", 1},
     };
     int top = 8;
     for (const Detector& d : detectors) {
         auto* g = group(page, "", QString(), QRect(40, top, 353, 49));
-        d.detector = frameCheck(g, d.detectorName, QLatin1String(d.detectorCaption), d.detectorTag, hint(0x4B, d.detectorBit));
+        d.detector = boundFrameCheck(g, d.detectorName, QLatin1String(d.detectorCaption));
         auto* l = label(g, QLatin1String(d.labelCaption), QPoint(16, 26));
-        d.combo = combo(g, d.comboName, d.items, QRect(184, 22, 97, 21), d.comboTag, hint(d.comboReg, d.comboBit));
+        d.combo = boundCombo(g, d.comboName, d.items, QRect(184, 22, 97, 21));
         if (!d.shown) {
             l->hide();
             d.combo->hide();
@@ -751,14 +799,15 @@ void TForm1::buildStatusDetectPage()
 void TForm1::buildDigitalAmpPage()
 {
     QWidget* page = TabSheet8;
-    cSPSE = check(page, "cSPSE", QStringLiteral("Use Spectrum Spreading"), QRect(24, 24, 201, 17), 6, hint(0x47, 4));
+    cSPSE = boundCheck(page, "cSPSE", QStringLiteral("Use Spectrum Spreading"), QRect(24, 24, 201, 17));
     label(page, QStringLiteral("Spectrum Spreading control"), QPoint(24, 64));
-    cbSPS = combo(page, "cbSPS", {QStringLiteral("Low"), QStringLiteral("Mid"), QStringLiteral("High")},
-                  QRect(200, 60, 121, 21), 5, hint(0x47, 3, 2));
+    cbSPS = boundCombo(page, "cbSPS", {QStringLiteral("Low"), QStringLiteral("Mid"), QStringLiteral("High")},
+                       QRect(200, 60, 121, 21));
     label(page, QStringLiteral("Switching frequency"), QPoint(24, 100));
-    cbDFQ = combo(page, "cbDFQ",
-                  {QStringLiteral("1.5MHz"), QStringLiteral("2.25MHz"), QStringLiteral("2.65MHz"), QStringLiteral("3.00MHz")},
-                  QRect(200, 96, 121, 21), 4, hint(0x47, 1, 0));
+    cbDFQ = boundCombo(page, "cbDFQ",
+                       {QStringLiteral("1.5MHz"), QStringLiteral("2.25MHz"), QStringLiteral("2.65MHz"),
+                        QStringLiteral("3.00MHz")},
+                       QRect(200, 96, 121, 21));
 }
 
 void TForm1::buildRightColumn()

@@ -1,5 +1,7 @@
 #pragma once
 
+// The page control: tab pages whose tabs wrap onto several rows.
+
 #include "controls.h"
 
 #include <QWidget>

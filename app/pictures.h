@@ -1,10 +1,10 @@
 #pragma once
 
+// The pictures of the main window, drawn at run time.
+
 #include <QColor>
 #include <QPixmap>
 #include <QString>
-
-// The pictures of the main window, drawn at run time.
 
 // Title banner, 349 x 19: chip, board and "Controller" in green.
 QPixmap bannerPicture(const QColor& background);

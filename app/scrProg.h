@@ -1,5 +1,7 @@
 #pragma once
 
+// The script-progress window.
+
 #include "controls.h"
 
 #include <QWidget>

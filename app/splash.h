@@ -1,5 +1,7 @@
 #pragma once
 
+// The splash window.
+
 #include "controls.h"
 #include "forms.h"
 

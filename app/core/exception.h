@@ -1,5 +1,7 @@
 #pragma once
 
+// The program's own errors and the text the exception box shows for them.
+
 #include <exception>
 #include <string>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// File names that the file dialogs give back.
+
 #include <string>
 
 // A name chosen in a file dialog without an extension gets the dialog's

@@ -1,5 +1,7 @@
 #pragma once
 
+// Hint texts that name a control's register and bits.
+
 #include <string>
 
 // Hints of the register controls: "Reg#49H, Bit7", "Reg#4AH, Bit3-2".

@@ -44,8 +44,11 @@ uint32_t powerTimeValue(int32_t vcomCapItem, int32_t buttonTag, bool hpccChecked
 // Enabled state of rbPOW0..rbPOW3 for a Vcom capacitor.
 std::array<bool, 4> powerTimeButtonsEnabled(int32_t vcomCapItem);
 
-// Checked state of rbPOW0..rbPOW3 that the refresh sets from the image byte
-// of 0x7D: the button whose entry equals bits 6-0, none when they are 0.
+// Checked state of rbPOW0..rbPOW3 that the refresh sets, in that order, from
+// the image byte of 0x7D: the button whose entry equals bits 6-0, none when
+// they are 0. One reading of the byte serves all four: the button that
+// becomes checked writes back the very bits 6-0 it was checked for, and the
+// image keeps them.
 std::array<bool, 4> powerTimeButtonsChecked(int32_t vcomCapItem, uint8_t image7D);
 
 struct StatusBox {

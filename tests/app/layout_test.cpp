@@ -456,6 +456,8 @@ TEST_F(MainWindow, EveryControlAsTheFormLaysItOut)
         EXPECT_EQ(holderOf(*w), row.holder);
         EXPECT_EQ(textOf(*w), row.text);
         EXPECT_EQ(itemsOf(*w), row.items);
+        // A bound control takes its hint and Tag from its binding row, so the
+        // literal ones here check each row's register, bits and place.
         EXPECT_EQ(w->toolTip(), row.hint);
         EXPECT_EQ(tagOf(w), row.tag);
         EXPECT_EQ(shownByDesign(*w), row.shown);

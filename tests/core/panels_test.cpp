@@ -1,4 +1,5 @@
 #include "core/panels.h"
+#include "core/register_image.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,30 @@ TEST(Panels, RefreshChecksTheMatchingTimeButton)
     EXPECT_EQ(powerTimeButtonsChecked(2, 0x80), (Checks{}));
     // Entry 0 marks a time not offered; it never matches.
     EXPECT_EQ(powerTimeButtonsChecked(3, 0x00), (Checks{}));
+}
+
+// The refresh reads 0x7D once for the four buttons. That holds only while
+// the button it checks writes back, through the image's mask, the bits it
+// was checked for, whatever cHPCC adds as bit 7.
+TEST(Panels, TheCheckedTimeButtonLeavesTheImageAsItFoundIt)
+{
+    RegisterImage image;
+    image.setStartupMasks();
+    image.setReadBackMasks();
+    for (int32_t item = 0; item < 4; ++item)
+        for (unsigned byte = 0; byte < 0x100; ++byte)
+            for (bool hpcc : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "item " << item << ", 0x7D " << byte << ", cHPCC " << hpcc);
+                image.store(0x7D, byte);
+                const std::array<bool, 4> checked = powerTimeButtonsChecked(item, image.value(0x7D));
+                for (int32_t k = 0; k < 4; ++k) {
+                    if (!checked[static_cast<std::size_t>(k)])
+                        continue;
+                    image.store(0x7D, powerTimeValue(item, k, hpcc));
+                    EXPECT_EQ(image.value(0x7D) & 0x7F, byte & 0x7F);
+                    EXPECT_EQ(powerTimeButtonsChecked(item, image.value(0x7D)), checked);
+                }
+            }
 }
 
 TEST(Panels, StatusBoxesShowTheirBits)

@@ -1,9 +1,8 @@
-#pragma once
-
 // What a user's mouse and keyboard do to the controls, for driving windows
-// without a person.  Each does nothing on a control that the user could not
-// reach: disabled, or hidden by design (a page that is merely not the active
-// one does not count as hidden).
+// without a person, through QTest's events. Each does nothing on a control
+// that the user could not reach: disabled, or hidden by design (a page that
+// is merely not the active one does not count as hidden).
+#pragma once
 
 #include "controls.h"
 

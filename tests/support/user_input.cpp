@@ -2,10 +2,9 @@
 
 #include "pagecontrol.h"
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QMenu>
-#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
 
 namespace {
 
@@ -14,19 +13,14 @@ bool reachable(const QWidget& widget)
     return widget.isEnabled() && shownByDesign(widget);
 }
 
-void sendMouse(QWidget& widget, QEvent::Type type, Qt::MouseButton button, QPoint at)
+// A check or radio button takes a click on its box or its caption only;
+// the middle of a wide one can be empty.
+QPoint indicatorCentre(const QAbstractButton& button, QStyle::SubElement indicator)
 {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
-    QMouseEvent event(type, QPointF(at), widget.mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(&widget, &event);
-}
-
-void sendKey(QWidget& widget, int key, Qt::KeyboardModifiers modifiers, const QString& text)
-{
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(&widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QApplication::sendEvent(&widget, &release);
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    return button.style()->subElementRect(indicator, &option, &button).center();
 }
 
 } // namespace
@@ -43,32 +37,31 @@ bool shownByDesign(const QWidget& widget)
 void userClick(CheckBox& box)
 {
     if (reachable(box))
-        box.click();
+        QTest::mouseClick(&box, Qt::LeftButton, {}, indicatorCentre(box, QStyle::SE_CheckBoxIndicator));
 }
 
 void userClick(RadioButton& button)
 {
     if (reachable(button))
-        button.click();
+        QTest::mouseClick(&button, Qt::LeftButton, {}, indicatorCentre(button, QStyle::SE_RadioButtonIndicator));
 }
 
 void userClick(Button& button)
 {
     if (reachable(button))
-        button.click();
+        QTest::mouseClick(&button, Qt::LeftButton);
 }
 
 void userPress(Image& image, Qt::MouseButton button)
 {
     if (reachable(image))
-        sendMouse(image, QEvent::MouseButtonPress, button, image.rect().center());
+        QTest::mousePress(&image, button);
 }
 
 void userRelease(Image& image, Qt::MouseButton button, bool outside)
 {
     if (reachable(image))
-        sendMouse(image, QEvent::MouseButtonRelease, button,
-                  outside ? QPoint(image.width() + 5, image.height() + 5) : image.rect().center());
+        QTest::mouseRelease(&image, button, {}, outside ? QPoint(image.width() + 5, image.height() + 5) : QPoint());
 }
 
 void userClick(Image& image)
@@ -87,7 +80,8 @@ void userPick(ComboBox& box, int index)
 {
     if (!reachable(box) || index < 0 || index >= box.count())
         return;
-    // What the drop-down list does when an item is chosen.
+    // What the drop-down list does when an item is chosen, the current one
+    // included; QTest has no pick from a list.
     box.setCurrentIndex(index);
     emit box.activated(index);
 }
@@ -96,6 +90,8 @@ void userSetPosition(TrackBar& track, int position)
 {
     if (!reachable(track))
         return;
+    // The thumb held, moved and let go: a drag to an exact position, which
+    // QTest's pixel-based mouse moves cannot promise.
     track.setSliderDown(true);
     track.setSliderPosition(position);
     track.setSliderDown(false);
@@ -104,7 +100,7 @@ void userSetPosition(TrackBar& track, int position)
 void userKey(TrackBar& track, int key)
 {
     if (reachable(track))
-        sendKey(track, key, Qt::NoModifier, QString());
+        QTest::keyClick(&track, static_cast<Qt::Key>(key));
 }
 
 void userTrigger(MenuItem& item)
@@ -117,16 +113,17 @@ void userKey(Edit& edit, int key, Qt::KeyboardModifiers modifiers, const QString
 {
     if (!reachable(edit))
         return;
-    QString typed = text;
-    if (typed.isEmpty() && isEnterKey(key))
-        typed = QStringLiteral("\r");
-    sendKey(edit, key, modifiers, typed);
+    if (text.isEmpty())
+        QTest::keyClick(&edit, static_cast<Qt::Key>(key), modifiers);
+    else
+        QTest::sendKeyEvent(QTest::Click, &edit, static_cast<Qt::Key>(key), text, modifiers);
 }
 
 void userType(Edit& edit, const QString& text)
 {
+    // A key typed may leave the edit out of reach for the next one.
     for (const QChar c : text) {
-        const int key = c.isLetter() ? c.toUpper().unicode() : c.unicode();
-        userKey(edit, key, Qt::NoModifier, QString(c));
+        if (reachable(edit))
+            QTest::keyClicks(&edit, QString(c));
     }
 }
