@@ -17,19 +17,23 @@ using boardsim::Options;
 
 namespace {
 
-Bytes concat(Bytes a, const Bytes& b) {
-    for (auto x : b) a.push_back(x);
+Bytes concat(Bytes a, const Bytes& b)
+{
+    for (auto x : b)
+        a.push_back(x);
     return a;
 }
 
 class BoardTest : public ::testing::Test {
 protected:
-    explicit BoardTest(Options options = {}) : board(std::make_unique<Board>(options)) {
+    explicit BoardTest(Options options = {}) : board(std::make_unique<Board>(options))
+    {
         host = std::make_unique<Host>(board->devicePath());
     }
 
     // A probe and its host acknowledgement; the board must answer as usual.
-    void expectProbeAnswered() {
+    void expectProbeAnswered()
+    {
         Bytes got = host->exchange(kProbe, 9);
         ASSERT_EQ(got.size(), 9u);
         EXPECT_EQ(Bytes(got.begin(), got.begin() + 2), kAck);
@@ -40,7 +44,8 @@ protected:
     std::unique_ptr<Host> host;
 };
 
-TEST_F(BoardTest, ProbeGetsAckAndSevenBytesThenCountsHostAck) {
+TEST_F(BoardTest, ProbeGetsAckAndSevenBytesThenCountsHostAck)
+{
     ASSERT_TRUE(host->isOpen());
     auto before = Clock::now();
     Bytes got = host->exchange(kProbe, 9);
@@ -64,13 +69,16 @@ TEST_F(BoardTest, ProbeGetsAckAndSevenBytesThenCountsHostAck) {
     EXPECT_EQ(board->strayBytes(), 0u);
 }
 
-TEST_F(BoardTest, SetupPacketsRecordKindsAndGetOnlyTheAck) {
-    for (int k = 0; k < 8; ++k) EXPECT_EQ(board->deviceKind(k), -1);
+TEST_F(BoardTest, SetupPacketsRecordKindsAndGetOnlyTheAck)
+{
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(board->deviceKind(k), -1);
     const std::uint8_t kinds[8] = {1, 0, 0, 0, 0, 0, 4, 0};
     for (int k = 0; k < 8; ++k)
         EXPECT_EQ(host->exchange(packet({std::uint8_t(0x50 + k), 0x00, kinds[k]}), 2), kAck) << k;
     EXPECT_TRUE(host->quietFor(30ms));
-    for (int k = 0; k < 8; ++k) EXPECT_EQ(board->deviceKind(k), kinds[k]) << k;
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(board->deviceKind(k), kinds[k]) << k;
     EXPECT_EQ(board->requests()[0].hex(), "1E 03 50 00 01 00 72");
 
     // A later set-up replaces the kind.
@@ -79,10 +87,11 @@ TEST_F(BoardTest, SetupPacketsRecordKindsAndGetOnlyTheAck) {
     EXPECT_EQ(board->deviceKind(8), -1);
 }
 
-TEST_F(BoardTest, CommandWriteSetsInterfaceRegisterOfAddressAFOnly) {
+TEST_F(BoardTest, CommandWriteSetsInterfaceRegisterOfAddressAFOnly)
+{
     const Bytes toInterface{0x1E, 0x04, 0xAF, 0x00, 0x1E, 0x01, 0x00, 0xF0};
     EXPECT_EQ(host->exchange(toInterface, 2), kAck);
-    EXPECT_EQ(host->exchange(packet({0x00, 0x00, 0x1D, 0x05}), 2), kAck);  // some other address
+    EXPECT_EQ(host->exchange(packet({0x00, 0x00, 0x1D, 0x05}), 2), kAck); // some other address
     EXPECT_TRUE(host->quietFor(30ms));
     EXPECT_EQ(board->interfaceReg(0x1E), 0x01);
     EXPECT_EQ(board->interfaceReg(0x1D), 0x00);
@@ -93,29 +102,37 @@ TEST_F(BoardTest, CommandWriteSetsInterfaceRegisterOfAddressAFOnly) {
 struct CodecPath {
     const char* name;
     std::uint8_t kind;
-    std::uint8_t reg;  // first register; with three bytes, I2C wraps past 0xFF
+    std::uint8_t reg; // first register; with three bytes, I2C wraps past 0xFF
     Bytes (*write)(std::uint8_t kind, std::uint8_t reg, const Bytes& data);
     Bytes (*read)(std::uint8_t kind, std::uint8_t reg, std::uint8_t len);
 };
 
-Bytes i2cWrite(std::uint8_t kind, std::uint8_t reg, const Bytes& data) {
+Bytes i2cWrite(std::uint8_t kind, std::uint8_t reg, const Bytes& data)
+{
     return packet(concat({0x00, kind, 0x46, reg}, data));
 }
-Bytes i2cRead(std::uint8_t kind, std::uint8_t reg, std::uint8_t len) {
+Bytes i2cRead(std::uint8_t kind, std::uint8_t reg, std::uint8_t len)
+{
     return packet({0x10, kind, 0x46, reg, len, 0x00});
 }
-Bytes spiWrite(std::uint8_t, std::uint8_t reg, const Bytes& data) {
+Bytes spiWrite(std::uint8_t, std::uint8_t reg, const Bytes& data)
+{
     return packet(concat({0x00, 0x03, reg, std::uint8_t(reg + data.size() - 1), 0x00}, data));
 }
-Bytes spiRead(std::uint8_t, std::uint8_t reg, std::uint8_t len) {
+Bytes spiRead(std::uint8_t, std::uint8_t reg, std::uint8_t len)
+{
     return packet({0x10, 0x03, std::uint8_t(reg | 0x80), std::uint8_t((reg + len - 1) | 0x80), len, 0x00});
 }
 
-void PrintTo(const CodecPath& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CodecPath& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class CodecPathTest : public BoardTest, public ::testing::WithParamInterface<CodecPath> {};
 
-TEST_P(CodecPathTest, WriteStoresAndReadReturnsRegisters) {
+TEST_P(CodecPathTest, WriteStoresAndReadReturnsRegisters)
+{
     const CodecPath& c = GetParam();
     const Bytes data{0x11, 0x22, 0x33};
     auto reg = [&](int i) { return (c.reg + i) & 0xFF; };
@@ -125,12 +142,14 @@ TEST_P(CodecPathTest, WriteStoresAndReadReturnsRegisters) {
     EXPECT_EQ(Bytes(got.begin(), got.begin() + 2), kAck);
     host->send(kAck);
     ASSERT_TRUE(eventually([&] { return board->hostAcks() == 1; }));
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(board->codec(reg(i)), data[i]) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(board->codec(reg(i)), data[i]) << i;
     EXPECT_EQ(board->codec(reg(-1)), 0);
     EXPECT_EQ(board->codec(reg(3)), 0);
 
     // Read from values set behind the board's back, so a read is not just echoing the write.
-    for (int i = 0; i < 4; ++i) board->setCodec(reg(i), std::uint8_t(0xA0 + i));
+    for (int i = 0; i < 4; ++i)
+        board->setCodec(reg(i), std::uint8_t(0xA0 + i));
     got = host->exchange(c.read(c.kind, c.reg, 4), 2 + 4 + 9);
     ASSERT_EQ(got.size(), 15u);
     EXPECT_EQ(Bytes(got.begin(), got.begin() + 2), kAck);
@@ -148,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CodecPathTest,
                                            CodecPath{"Spi", 3, 0x7E, spiWrite, spiRead}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BoardTest, I2cAtAnotherAddressIsNotTheCodec) {
+TEST_F(BoardTest, I2cAtAnotherAddressIsNotTheCodec)
+{
     board->setCodec(0x40, 0x77);
     Bytes got = host->exchange(packet({0x00, 0x01, 0x50, 0x40, 0x12}), 9);
     EXPECT_EQ(got.size(), 9u);
@@ -161,7 +181,8 @@ TEST_F(BoardTest, I2cAtAnotherAddressIsNotTheCodec) {
     EXPECT_EQ(board->codec(0x40), 0x77);
 }
 
-TEST_F(BoardTest, ReceiverWordsAreWrittenHighByteFirstAndReadBack) {
+TEST_F(BoardTest, ReceiverWordsAreWrittenHighByteFirstAndReadBack)
+{
     const Bytes write{0x1E, 0x06, 0x06, 0x04, 0xE8, 0xE8, 0x10, 0x00, 0x02, 0x0E};
     Bytes got = host->exchange(write, 9);
     ASSERT_EQ(got.size(), 9u);
@@ -182,7 +203,8 @@ TEST_F(BoardTest, ReceiverWordsAreWrittenHighByteFirstAndReadBack) {
     EXPECT_EQ(got[10], 0x00);
 }
 
-TEST_F(BoardTest, ReadOfOtherKindsGivesZerosOfTheAskedLength) {
+TEST_F(BoardTest, ReadOfOtherKindsGivesZerosOfTheAskedLength)
+{
     board->setCodec(0x46, 0x55);
     for (std::uint8_t kind : {0x00, 0x05, 0x08}) {
         Bytes got = host->exchange(packet({0x11, kind, 0x46, 0x46, 0x03, 0x00}), 2 + 3 + 9);
@@ -196,7 +218,8 @@ TEST_F(BoardTest, ReadOfOtherKindsGivesZerosOfTheAskedLength) {
     EXPECT_TRUE(eventually([&] { return board->hostAcks() == 4; }));
 }
 
-TEST_F(BoardTest, WriteKindWithoutLowBitsGetsOnlyTheAck) {
+TEST_F(BoardTest, WriteKindWithoutLowBitsGetsOnlyTheAck)
+{
     EXPECT_EQ(host->exchange(packet({0x02, 0x08, 0x46, 0x40, 0x99}), 9, 100ms), kAck);
     // No host acknowledgement is owed: the next request is not a slip.
     expectProbeAnswered();
@@ -205,17 +228,21 @@ TEST_F(BoardTest, WriteKindWithoutLowBitsGetsOnlyTheAck) {
     EXPECT_EQ(board->codec(0x40), 0);
 }
 
-TEST_F(BoardTest, UnknownRequestsAreLoggedAndAcknowledged) {
+TEST_F(BoardTest, UnknownRequestsAreLoggedAndAcknowledged)
+{
     const Bytes odd[] = {packet({}), packet({0x20}), packet({0x20, 0x00}), packet({0x8F, 0x00, 0xFF, 0x00}),
                          packet({0x99, 0x00, 0x00, 0x00, 0x00})};
-    for (const auto& p : odd) EXPECT_EQ(host->exchange(p, 3, 100ms), kAck) << testing::PrintToString(p);
+    for (const auto& p : odd)
+        EXPECT_EQ(host->exchange(p, 3, 100ms), kAck) << testing::PrintToString(p);
     ASSERT_EQ(board->requests().size(), std::size(odd));
     EXPECT_EQ(board->requests()[0].bytes, (Bytes{0x1E, 0x00, 0x00, 0x1E}));
 }
 
-TEST_F(BoardTest, LongestRequestIsTakenWhole) {
+TEST_F(BoardTest, LongestRequestIsTakenWhole)
+{
     Bytes body{0x00, 0x01, 0x46, 0x00};
-    for (int i = 0; i < 251; ++i) body.push_back(std::uint8_t(i + 1));
+    for (int i = 0; i < 251; ++i)
+        body.push_back(std::uint8_t(i + 1));
     Bytes p = packet(body);
     ASSERT_EQ(p.size(), 259u);
     EXPECT_EQ(host->exchange(p, 9).size(), 9u);
@@ -224,7 +251,8 @@ TEST_F(BoardTest, LongestRequestIsTakenWhole) {
     EXPECT_EQ(board->codec(0xFA), 251);
 }
 
-TEST_F(BoardTest, BadChecksumIsLoggedAndNotAnswered) {
+TEST_F(BoardTest, BadChecksumIsLoggedAndNotAnswered)
+{
     Bytes bad = kProbe;
     bad.back() ^= 0x01;
     host->send(bad);
@@ -239,15 +267,17 @@ TEST_F(BoardTest, BadChecksumIsLoggedAndNotAnswered) {
     EXPECT_TRUE(board->requests()[1].checksumOk);
 }
 
-TEST_F(BoardTest, StrayBytesAreSkippedAndCounted) {
+TEST_F(BoardTest, StrayBytesAreSkippedAndCounted)
+{
     host->send({0x00, 0x55, 0x1F});
     expectProbeAnswered();
     EXPECT_TRUE(eventually([&] { return board->hostAcks() == 1; }));
     EXPECT_EQ(board->strayBytes(), 3u);
 }
 
-TEST_F(BoardTest, MissingHostAckIsASlipAndTheNextRequestIsStillServed) {
-    EXPECT_EQ(host->exchange(kProbe, 9).size(), 9u);  // no 1F 00 from us
+TEST_F(BoardTest, MissingHostAckIsASlipAndTheNextRequestIsStillServed)
+{
+    EXPECT_EQ(host->exchange(kProbe, 9).size(), 9u); // no 1F 00 from us
     expectProbeAnswered();
     EXPECT_TRUE(eventually([&] { return board->hostAcks() == 1; }));
     EXPECT_EQ(board->strayBytes(), 1u);
@@ -266,25 +296,30 @@ TEST_F(BoardTest, MissingHostAckIsASlipAndTheNextRequestIsStillServed) {
 struct FaultCase {
     const char* name;
     Fault fault;
-    std::size_t answerSize;  // bytes before the board falls silent, for a 2-byte read
-    Bytes start;             // how the answer begins
+    std::size_t answerSize; // bytes before the board falls silent, for a 2-byte read
+    Bytes start;            // how the answer begins
     bool owesHostAck;
 };
 
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FaultCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FaultTest : public BoardTest, public ::testing::WithParamInterface<FaultCase> {};
 
-TEST_P(FaultTest, ReadExchangeMisbehavesOnceThenRecovers) {
+TEST_P(FaultTest, ReadExchangeMisbehavesOnceThenRecovers)
+{
     const FaultCase& c = GetParam();
     board->injectFault(c.fault);
     Bytes got = host->exchange(packet({0x10, 0x01, 0x46, 0x40, 0x02, 0x00}), c.answerSize);
     EXPECT_EQ(got.size(), c.answerSize);
     EXPECT_EQ(Bytes(got.begin(), got.begin() + std::min(got.size(), c.start.size())), c.start);
     EXPECT_TRUE(host->quietFor(50ms));
-    ASSERT_TRUE(board->waitForRequests(1, 1s));  // a silent board gives no sign of having read it
+    ASSERT_TRUE(board->waitForRequests(1, 1s)); // a silent board gives no sign of having read it
     EXPECT_TRUE(board->requests()[0].checksumOk);
-    if (c.owesHostAck) host->send(kAck);
+    if (c.owesHostAck)
+        host->send(kAck);
 
     expectProbeAnswered();
     EXPECT_TRUE(eventually([&] { return board->hostAcks() == (c.owesHostAck ? 2u : 1u); }));
@@ -299,10 +334,11 @@ INSTANTIATE_TEST_SUITE_P(Faults, FaultTest,
                                            FaultCase{"ShortReply", Fault::ShortReply, 12, {0x1F, 0x00}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BoardTest, ExtraBytesFollowTheHostAckOrTheAnswer) {
+TEST_F(BoardTest, ExtraBytesFollowTheHostAckOrTheAnswer)
+{
     board->injectFault(Fault::ExtraBytes);
     EXPECT_EQ(host->exchange(kProbe, 9).size(), 9u);
-    EXPECT_TRUE(host->quietFor(50ms));  // not before our acknowledgement
+    EXPECT_TRUE(host->quietFor(50ms)); // not before our acknowledgement
     host->send(kAck);
     EXPECT_EQ(host->receive(3, 200ms), kAck);
 
@@ -312,7 +348,8 @@ TEST_F(BoardTest, ExtraBytesFollowTheHostAckOrTheAnswer) {
     EXPECT_EQ(board->hostAcks(), 1u);
 }
 
-TEST_F(BoardTest, ShortReplyOfARequestWithoutReplyIsJustTheAck) {
+TEST_F(BoardTest, ShortReplyOfARequestWithoutReplyIsJustTheAck)
+{
     board->injectFault(Fault::ShortReply);
     EXPECT_EQ(host->exchange(packet({0x50, 0x00, 0x01}), 3, 100ms), kAck);
     EXPECT_EQ(board->deviceKind(0), 1);
@@ -323,7 +360,8 @@ protected:
     SplitAckTest() : BoardTest(Options{.splitDelay = 100ms}) {}
 };
 
-TEST_F(SplitAckTest, SecondAckByteComesAfterTheDelayThenTheReply) {
+TEST_F(SplitAckTest, SecondAckByteComesAfterTheDelayThenTheReply)
+{
     board->injectFault(Fault::SplitAck);
     host->send(kProbe);
     EXPECT_EQ(host->receive(1), Bytes{0x1F});
@@ -332,12 +370,13 @@ TEST_F(SplitAckTest, SecondAckByteComesAfterTheDelayThenTheReply) {
     auto gap = Clock::now() - first;
     ASSERT_EQ(rest.size(), 8u);
     EXPECT_EQ(rest[0], 0x00);
-    EXPECT_GE(gap, 50ms);  // measured from our read of 1F, which may itself be late
+    EXPECT_GE(gap, 50ms); // measured from our read of 1F, which may itself be late
     host->send(kAck);
     EXPECT_TRUE(eventually([&] { return board->hostAcks() == 1; }));
 }
 
-TEST_F(BoardTest, FaultsAreTakenInArrivalOrderAfterTheSkip) {
+TEST_F(BoardTest, FaultsAreTakenInArrivalOrderAfterTheSkip)
+{
     // Bad checksums take no fault; they get no answer in any case.
     Bytes bad = kProbe;
     bad.back() ^= 0x01;
@@ -359,13 +398,14 @@ TEST_F(BoardTest, FaultsAreTakenInArrivalOrderAfterTheSkip) {
         ASSERT_EQ(got.size(), 9u);
         EXPECT_EQ(Bytes(got.begin(), got.begin() + 2), (Bytes{0x1F, 0x01}));
     }
-    board->injectFault(Fault::Silent, -1);  // replaces the armed fault
+    board->injectFault(Fault::Silent, -1); // replaces the armed fault
     EXPECT_TRUE(host->exchange(kProbe, 1, 50ms).empty());
     board->clearFaults();
     expectProbeAnswered();
 }
 
-TEST_F(BoardTest, CloseFaultTakesTheDeviceAway) {
+TEST_F(BoardTest, CloseFaultTakesTheDeviceAway)
+{
     board->injectFault(Fault::Close);
     host->send(kProbe);
     ASSERT_TRUE(board->waitForRequests(1, 1s));
@@ -391,7 +431,8 @@ protected:
 
 constexpr auto kByte = std::chrono::nanoseconds(86806);
 
-TEST_F(PacedTest, ExchangeTakesItsTimeOnTheLine) {
+TEST_F(PacedTest, ExchangeTakesItsTimeOnTheLine)
+{
     // Read of 1 register: 10 request bytes, then 2 + 10 answer bytes = 22 byte times (1.91 ms).
     auto start = Clock::now();
     Bytes got = host->exchange(packet({0x10, 0x01, 0x46, 0x40, 0x01, 0x00}), 12);
@@ -412,11 +453,12 @@ TEST_F(PacedTest, ExchangeTakesItsTimeOnTheLine) {
     EXPECT_GE(took, 20ms);
 }
 
-TEST_F(BoardTest, PacingCanBeSwitchedWhileRunning) {
+TEST_F(BoardTest, PacingCanBeSwitchedWhileRunning)
+{
     board->setPaced(true);
     auto start = Clock::now();
     EXPECT_EQ(host->exchange(kProbe, 9).size(), 9u);
-    EXPECT_GE(Clock::now() - start, 14 * kByte);  // 7 + 9 bytes, less some slack
+    EXPECT_GE(Clock::now() - start, 14 * kByte); // 7 + 9 bytes, less some slack
     host->send(kAck);
     board->setPaced(false);
     expectProbeAnswered();
@@ -424,7 +466,8 @@ TEST_F(BoardTest, PacingCanBeSwitchedWhileRunning) {
 
 // ---- life of the board ----
 
-TEST_F(BoardTest, WaitForRequestsAndClearLog) {
+TEST_F(BoardTest, WaitForRequestsAndClearLog)
+{
     EXPECT_FALSE(board->waitForRequests(1, 20ms));
     host->send(kProbe);
     EXPECT_TRUE(board->waitForRequests(1, 1s));
@@ -433,7 +476,8 @@ TEST_F(BoardTest, WaitForRequestsAndClearLog) {
     EXPECT_FALSE(board->waitForRequests(1, 20ms));
 }
 
-TEST_F(BoardTest, HostMayCloseAndReopenWithoutTheBoardSpinning) {
+TEST_F(BoardTest, HostMayCloseAndReopenWithoutTheBoardSpinning)
+{
     host->close();
     timespec t0, t1;
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t0);
@@ -447,7 +491,8 @@ TEST_F(BoardTest, HostMayCloseAndReopenWithoutTheBoardSpinning) {
     expectProbeAnswered();
 }
 
-TEST_F(BoardTest, StopsWithARequestHalfReceivedOrAnAnswerPending) {
+TEST_F(BoardTest, StopsWithARequestHalfReceivedOrAnAnswerPending)
+{
     host->send({0x1E, 0x10, 0x01, 0x02});
     std::this_thread::sleep_for(10ms);
     auto start = Clock::now();
@@ -464,7 +509,8 @@ TEST_F(BoardTest, StopsWithARequestHalfReceivedOrAnAnswerPending) {
     EXPECT_LT(Clock::now() - start, 1s);
 }
 
-TEST_F(BoardTest, LinkAsMakesAndReplacesComLinks) {
+TEST_F(BoardTest, LinkAsMakesAndReplacesComLinks)
+{
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("board-sim-link-" + std::to_string(::getpid()));
     fs::create_directories(dir);
@@ -483,4 +529,4 @@ TEST_F(BoardTest, LinkAsMakesAndReplacesComLinks) {
     fs::remove_all(dir);
 }
 
-}  // namespace
+} // namespace

@@ -19,33 +19,40 @@ namespace {
 
 class Program {
 public:
-    explicit Program(std::vector<std::string> args) {
+    explicit Program(std::vector<std::string> args)
+    {
         args.insert(args.begin(), BOARD_SIM_PROGRAM);
         std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
+        for (auto& a : args)
+            argv.push_back(a.data());
         argv.push_back(nullptr);
         int out[2];
-        if (::pipe(out) != 0) return;
+        if (::pipe(out) != 0)
+            return;
         posix_spawn_file_actions_t fa;
         posix_spawn_file_actions_init(&fa);
         posix_spawn_file_actions_adddup2(&fa, out[1], 1);
         posix_spawn_file_actions_addclose(&fa, out[0]);
         posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        if (posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), environ) != 0)
+            pid_ = -1;
         posix_spawn_file_actions_destroy(&fa);
         ::close(out[1]);
         out_ = out[0];
     }
-    ~Program() {
+    ~Program()
+    {
         if (pid_ > 0) {
             ::kill(pid_, SIGKILL);
             ::waitpid(pid_, nullptr, 0);
         }
-        if (out_ >= 0) ::close(out_);
+        if (out_ >= 0)
+            ::close(out_);
     }
 
     // The next line of its standard output, without the newline; nothing on time-out or end.
-    std::optional<std::string> line(std::chrono::milliseconds timeout = 2000ms) {
+    std::optional<std::string> line(std::chrono::milliseconds timeout = 2000ms)
+    {
         auto end = Clock::now() + timeout;
         for (;;) {
             if (auto nl = buffered_.find('\n'); nl != std::string::npos) {
@@ -55,17 +62,21 @@ public:
             }
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
             pollfd p{out_, POLLIN, 0};
-            if (left.count() < 0 || ::poll(&p, 1, static_cast<int>(left.count()) + 1) <= 0) return {};
+            if (left.count() < 0 || ::poll(&p, 1, static_cast<int>(left.count()) + 1) <= 0)
+                return {};
             char buf[256];
             ssize_t n = ::read(out_, buf, sizeof buf);
-            if (n <= 0) return {};
+            if (n <= 0)
+                return {};
             buffered_.append(buf, n);
         }
     }
 
     // Exit status after the signal (or on its own when sig is 0); -1 if it did not end normally.
-    int stop(int sig = SIGTERM) {
-        if (sig) ::kill(pid_, sig);
+    int stop(int sig = SIGTERM)
+    {
+        if (sig)
+            ::kill(pid_, sig);
         int status = 0;
         ::waitpid(pid_, &status, 0);
         pid_ = -1;
@@ -78,13 +89,15 @@ private:
     std::string buffered_;
 };
 
-fs::path scratchDir(const char* name) {
+fs::path scratchDir(const char* name)
+{
     fs::path dir = fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     return dir;
 }
 
-TEST(Program, PrintsPathLinksLogsRequestsAndStopsOnSignal) {
+TEST(Program, PrintsPathLinksLogsRequestsAndStopsOnSignal)
+{
     fs::path dir = scratchDir("board-sim-prog");
     Program prog({"--link", dir.string(), "--port", "3"});
     auto path = prog.line();
@@ -103,19 +116,21 @@ TEST(Program, PrintsPathLinksLogsRequestsAndStopsOnSignal) {
     fs::remove_all(dir);
 }
 
-TEST(Program, QuietAndPacedRunLogsNothingAndTakesLineTime) {
+TEST(Program, QuietAndPacedRunLogsNothingAndTakesLineTime)
+{
     Program prog({"--quiet", "--paced"});
     auto path = prog.line();
     ASSERT_TRUE(path);
     Host host(*path);
     auto start = Clock::now();
     EXPECT_EQ(host.exchange(kProbe, 9).size(), 9u);
-    EXPECT_GE(Clock::now() - start, 1200us);  // 16 bytes on the line: 1.39 ms
+    EXPECT_GE(Clock::now() - start, 1200us); // 16 bytes on the line: 1.39 ms
     EXPECT_EQ(prog.stop(), 0);
     EXPECT_FALSE(prog.line(100ms));
 }
 
-TEST(Program, HelpAndBadArguments) {
+TEST(Program, HelpAndBadArguments)
+{
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -124,7 +139,7 @@ TEST(Program, HelpAndBadArguments) {
         {{"--help"}, 0},
         {{"--bogus"}, 2},
         {{"--link"}, 2},
-        {{"--port", "3"}, 2},  // a port is only the name of a link
+        {{"--port", "3"}, 2}, // a port is only the name of a link
         {{"--link", "/tmp", "--port", "0"}, 2},
         {{"--link", "/tmp", "--port", "257"}, 2},
         {{"--link", "/tmp", "--port", "3x"}, 2},
@@ -139,4 +154,4 @@ TEST(Program, HelpAndBadArguments) {
     EXPECT_EQ(first->rfind("usage: board-sim", 0), 0u);
 }
 
-}  // namespace
+} // namespace

@@ -43,30 +43,37 @@ constexpr auto kSleepWindow = 2ms;
 constexpr auto kSpinWindow = 40us;
 constexpr auto kListenWindow = 300us;
 
-[[noreturn]] void throwErrno(const char* what) {
+[[noreturn]] void throwErrno(const char* what)
+{
     throw std::system_error(errno, std::generic_category(), what);
 }
 
-void appendChecksum(std::vector<std::uint8_t>& bytes) {
+void appendChecksum(std::vector<std::uint8_t>& bytes)
+{
     unsigned sum = 0;
-    for (auto b : bytes) sum += b;
+    for (auto b : bytes)
+        sum += b;
     bytes.push_back(static_cast<std::uint8_t>(sum >> 8));
     bytes.push_back(static_cast<std::uint8_t>(sum));
 }
 
-bool checksumOk(const std::vector<std::uint8_t>& packet) {
+bool checksumOk(const std::vector<std::uint8_t>& packet)
+{
     unsigned sum = 0;
-    for (std::size_t i = 0; i + 2 < packet.size(); ++i) sum += packet[i];
+    for (std::size_t i = 0; i + 2 < packet.size(); ++i)
+        sum += packet[i];
     sum &= 0xFFFF;
     return packet[packet.size() - 2] == (sum >> 8) && packet[packet.size() - 1] == (sum & 0xFF);
 }
 
-timespec toTimespec(Clock::time_point t) {
+timespec toTimespec(Clock::time_point t)
+{
     auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
     return {static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
 }
 
-timespec toTimespec(Clock::duration d) {
+timespec toTimespec(Clock::duration d)
+{
     return toTimespec(Clock::time_point(d));
 }
 
@@ -77,8 +84,10 @@ public:
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
-    void reset(int fd = -1) {
-        if (fd_ >= 0) ::close(fd_);
+    void reset(int fd = -1)
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
         fd_ = fd;
     }
 
@@ -86,14 +95,16 @@ private:
     int fd_ = -1;
 };
 
-}  // namespace
+} // namespace
 
-std::string Request::hex() const {
+std::string Request::hex() const
+{
     static constexpr char digits[] = "0123456789ABCDEF";
     std::string s;
     s.reserve(bytes.size() * 3);
     for (auto b : bytes) {
-        if (!s.empty()) s += ' ';
+        if (!s.empty())
+            s += ' ';
         s += digits[b >> 4];
         s += digits[b & 0xF];
     }
@@ -140,7 +151,7 @@ struct Board::Impl {
     const Clock::time_point started = Clock::now();
     std::string path;
     Fd master;
-    Fd keeper;  // our own slave handle, so the master never sees a hang-up
+    Fd keeper; // our own slave handle, so the master never sees a hang-up
     Fd wakeFd;
     std::atomic<bool> paced;
     std::atomic<bool> stopping{false};
@@ -163,22 +174,26 @@ struct Board::Impl {
     Rx rx = Rx::Idle;
     std::vector<std::uint8_t> packet;
     bool extraAfterHostAck = false;
-    std::deque<Timed> in;   // read from the line, not yet acted on
-    std::deque<Timed> out;  // waiting for their time to be sent
+    std::deque<Timed> in;  // read from the line, not yet acted on
+    std::deque<Timed> out; // waiting for their time to be sent
     bool writeBlocked = false;
     Clock::time_point inClock{};
     Clock::time_point outClock{};
 
-    std::thread thread;  // last: starts once everything above is set up
+    std::thread thread; // last: starts once everything above is set up
 };
 
-Board::Impl::Impl(Options opts) : options(opts), paced(opts.paced) {
+Board::Impl::Impl(Options opts) : options(opts), paced(opts.paced)
+{
     kinds.fill(-1);
 
     master.reset(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
-    if (master.get() < 0) throwErrno("posix_openpt");
-    if (grantpt(master.get()) != 0) throwErrno("grantpt");
-    if (unlockpt(master.get()) != 0) throwErrno("unlockpt");
+    if (master.get() < 0)
+        throwErrno("posix_openpt");
+    if (grantpt(master.get()) != 0)
+        throwErrno("grantpt");
+    if (unlockpt(master.get()) != 0)
+        throwErrno("unlockpt");
     char name[128];
     if (int rc = ptsname_r(master.get(), name, sizeof name); rc != 0) {
         errno = rc;
@@ -186,24 +201,30 @@ Board::Impl::Impl(Options opts) : options(opts), paced(opts.paced) {
     }
     path = name;
     int flags = fcntl(master.get(), F_GETFL);
-    if (flags < 0 || fcntl(master.get(), F_SETFL, flags | O_NONBLOCK) != 0) throwErrno("fcntl");
+    if (flags < 0 || fcntl(master.get(), F_SETFL, flags | O_NONBLOCK) != 0)
+        throwErrno("fcntl");
 
     keeper.reset(::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
-    if (keeper.get() < 0) throwErrno("open pty slave");
+    if (keeper.get() < 0)
+        throwErrno("open pty slave");
     // Raw from the start: nothing the library sends before it sets the line up is echoed.
     termios tio{};
-    if (tcgetattr(keeper.get(), &tio) != 0) throwErrno("tcgetattr");
+    if (tcgetattr(keeper.get(), &tio) != 0)
+        throwErrno("tcgetattr");
     cfmakeraw(&tio);
     cfsetspeed(&tio, B115200);
-    if (tcsetattr(keeper.get(), TCSANOW, &tio) != 0) throwErrno("tcsetattr");
+    if (tcsetattr(keeper.get(), TCSANOW, &tio) != 0)
+        throwErrno("tcsetattr");
 
     wakeFd.reset(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
-    if (wakeFd.get() < 0) throwErrno("eventfd");
+    if (wakeFd.get() < 0)
+        throwErrno("eventfd");
 
     thread = std::thread([this] { run(); });
 }
 
-Board::Impl::~Impl() {
+Board::Impl::~Impl()
+{
     stopping = true;
     std::uint64_t one = 1;
     [[maybe_unused]] auto n = ::write(wakeFd.get(), &one, sizeof one);
@@ -212,23 +233,27 @@ Board::Impl::~Impl() {
 
 // ---- board thread ----
 
-void Board::Impl::run() {
+void Board::Impl::run()
+{
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     while (!stopping) {
         auto inDue = actOnInput(Clock::now());
         flushOutput(Clock::now());
         std::optional<Clock::time_point> outDue;
-        if (!out.empty() && !writeBlocked) outDue = out.front().at;
+        if (!out.empty() && !writeBlocked)
+            outDue = out.front().at;
         wait(inDue, outDue);
     }
 }
 
-void Board::Impl::wait(std::optional<Clock::time_point> inDue, std::optional<Clock::time_point> outDue) {
+void Board::Impl::wait(std::optional<Clock::time_point> inDue, std::optional<Clock::time_point> outDue)
+{
     timespec timeout{};
     const timespec* timeoutPtr = nullptr;
     if (outDue && (!inDue || *outDue <= *inDue)) {
         auto left = *outDue - Clock::now();
-        if (left <= Clock::duration::zero()) return;
+        if (left <= Clock::duration::zero())
+            return;
         if (left < kSleepWindow) {
             // A timer wakes tens of microseconds late; sleep to just short of the byte's time
             // and spin the rest, so paced bytes leave when a real line would deliver them.
@@ -248,34 +273,43 @@ void Board::Impl::wait(std::optional<Clock::time_point> inDue, std::optional<Clo
         std::size_t before = in.size();
         while (Clock::now() < outClock + kListenWindow && !stopping) {
             readInput();
-            if (in.size() != before || master.get() < 0) return;
+            if (in.size() != before || master.get() < 0)
+                return;
         }
     } else if (inDue) {
         // Poll right up to it: bytes that come meanwhile must be read, and so timed, at once.
         auto left = *inDue - Clock::now();
-        if (left <= Clock::duration::zero()) return;
+        if (left <= Clock::duration::zero())
+            return;
         timeout = toTimespec(left);
         timeoutPtr = &timeout;
     }
     pollfd fds[2] = {{wakeFd.get(), POLLIN, 0},
                      {master.get(), static_cast<short>(POLLIN | (writeBlocked ? POLLOUT : 0)), 0}};
     int n = ppoll(fds, master.get() >= 0 ? 2 : 1, timeoutPtr, nullptr);
-    if (n <= 0) return;
+    if (n <= 0)
+        return;
     if (fds[0].revents & POLLIN) {
         std::uint64_t count;
         [[maybe_unused]] auto r = ::read(wakeFd.get(), &count, sizeof count);
     }
-    if (master.get() < 0) return;
-    if (fds[1].revents & POLLOUT) writeBlocked = false;
-    if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) readInput();
+    if (master.get() < 0)
+        return;
+    if (fds[1].revents & POLLOUT)
+        writeBlocked = false;
+    if (fds[1].revents & (POLLIN | POLLHUP | POLLERR))
+        readInput();
 }
 
-void Board::Impl::readInput() {
+void Board::Impl::readInput()
+{
     std::uint8_t buf[4096];
     for (;;) {
         ssize_t n = ::read(master.get(), buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
         auto now = Clock::now();
         bool pace = paced;
         for (ssize_t i = 0; i < n; ++i) {
@@ -284,28 +318,34 @@ void Board::Impl::readInput() {
             inClock = pace ? std::max(now, inClock) + kByteTime : now;
             in.push_back({buf[i], inClock});
         }
-        if (static_cast<std::size_t>(n) < sizeof buf) return;
+        if (static_cast<std::size_t>(n) < sizeof buf)
+            return;
     }
 }
 
 // Feeds the framer every byte it can take now. Only a byte that completes something (a
 // request or a host acknowledgement) has to wait for its arrival time; returns that time.
-std::optional<Clock::time_point> Board::Impl::actOnInput(Clock::time_point now) {
+std::optional<Clock::time_point> Board::Impl::actOnInput(Clock::time_point now)
+{
     while (!in.empty()) {
         Timed t = in.front();
-        if (t.at > now && completes(t.byte)) return t.at;
+        if (t.at > now && completes(t.byte))
+            return t.at;
         in.pop_front();
         feed(t.byte, t.at);
     }
     return std::nullopt;
 }
 
-bool Board::Impl::completes(std::uint8_t b) const {
-    if (rx == Rx::Packet) return packet.size() >= 2 && packet.size() + 1 == packet[1] + 4u;
+bool Board::Impl::completes(std::uint8_t b) const
+{
+    if (rx == Rx::Packet)
+        return packet.size() >= 2 && packet.size() + 1 == packet[1] + 4u;
     return rx == Rx::HostAck1 && b == kAck1;
 }
 
-void Board::Impl::startOrStray(std::uint8_t b) {
+void Board::Impl::startOrStray(std::uint8_t b)
+{
     if (b == kStart) {
         packet.assign(1, b);
         rx = Rx::Packet;
@@ -315,14 +355,16 @@ void Board::Impl::startOrStray(std::uint8_t b) {
     ++strayBytes;
 }
 
-void Board::Impl::feed(std::uint8_t b, Clock::time_point at) {
+void Board::Impl::feed(std::uint8_t b, Clock::time_point at)
+{
     switch (rx) {
     case Rx::Idle:
         startOrStray(b);
         return;
     case Rx::Packet:
         packet.push_back(b);
-        if (packet.size() >= 2 && packet.size() == packet[1] + 4u) onRequest(at);
+        if (packet.size() >= 2 && packet.size() == packet[1] + 4u)
+            onRequest(at);
         return;
     case Rx::HostAck0:
     case Rx::HostAck1:
@@ -336,7 +378,8 @@ void Board::Impl::feed(std::uint8_t b, Clock::time_point at) {
                 ++hostAcks;
             }
             rx = Rx::Idle;
-            if (extraAfterHostAck) schedule({kAck0, kAck1}, at);
+            if (extraAfterHostAck)
+                schedule({kAck0, kAck1}, at);
             extraAfterHostAck = false;
             return;
         }
@@ -348,12 +391,14 @@ void Board::Impl::feed(std::uint8_t b, Clock::time_point at) {
         }
         rx = Rx::Idle;
         extraAfterHostAck = false;
-        if (b == kStart) startOrStray(b);
+        if (b == kStart)
+            startOrStray(b);
         return;
     }
 }
 
-void Board::Impl::onRequest(Clock::time_point at) {
+void Board::Impl::onRequest(Clock::time_point at)
+{
     Request req;
     req.bytes = std::move(packet);
     req.checksumOk = checksumOk(req.bytes);
@@ -362,7 +407,7 @@ void Board::Impl::onRequest(Clock::time_point at) {
     rx = Rx::Idle;
 
     Answer answer;
-    Fault f = Fault::Silent;  // a bad checksum goes unanswered
+    Fault f = Fault::Silent; // a bad checksum goes unanswered
     {
         std::lock_guard lk(mu);
         if (req.checksumOk) {
@@ -372,11 +417,13 @@ void Board::Impl::onRequest(Clock::time_point at) {
         log.push_back(req);
     }
     logChanged.notify_all();
-    if (options.logToStdout) print(req);
+    if (options.logToStdout)
+        print(req);
     respond(answer, f, at);
 }
 
-void Board::Impl::respond(const Answer& answer, Fault f, Clock::time_point at) {
+void Board::Impl::respond(const Answer& answer, Fault f, Clock::time_point at)
+{
     std::vector<std::uint8_t> full(answer.reply.size() + 2);
     full[0] = kAck0;
     full[1] = kAck1;
@@ -404,7 +451,8 @@ void Board::Impl::respond(const Answer& answer, Fault f, Clock::time_point at) {
         schedule({kAck0}, at);
         break;
     case Fault::ShortReply:
-        if (!answer.reply.empty()) full.pop_back();
+        if (!answer.reply.empty())
+            full.pop_back();
         schedule(full, at);
         break;
     case Fault::ExtraBytes:
@@ -419,11 +467,13 @@ void Board::Impl::respond(const Answer& answer, Fault f, Clock::time_point at) {
         closeLine();
         return;
     }
-    if (expectHostAck) rx = Rx::HostAck0;
+    if (expectHostAck)
+        rx = Rx::HostAck0;
 }
 
 // Queues bytes behind what is already queued; paced, each takes one byte time on the line.
-void Board::Impl::schedule(const std::vector<std::uint8_t>& bytes, Clock::time_point notBefore) {
+void Board::Impl::schedule(const std::vector<std::uint8_t>& bytes, Clock::time_point notBefore)
+{
     auto step = paced ? kByteTime : Clock::duration::zero();
     auto t = std::max(outClock, notBefore);
     for (auto b : bytes) {
@@ -433,7 +483,8 @@ void Board::Impl::schedule(const std::vector<std::uint8_t>& bytes, Clock::time_p
     outClock = t;
 }
 
-void Board::Impl::flushOutput(Clock::time_point now) {
+void Board::Impl::flushOutput(Clock::time_point now)
+{
     while (master.get() >= 0 && !writeBlocked && !out.empty() && out.front().at <= now) {
         std::uint8_t buf[1024];
         std::size_t n = 0;
@@ -443,20 +494,23 @@ void Board::Impl::flushOutput(Clock::time_point now) {
         }
         ssize_t w = ::write(master.get(), buf, n);
         if (w < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             if (errno == EAGAIN) {
                 writeBlocked = true;
                 return;
             }
-            out.clear();  // the line is gone; nobody will read these
+            out.clear(); // the line is gone; nobody will read these
             return;
         }
         out.erase(out.begin(), out.begin() + w);
-        if (static_cast<std::size_t>(w) < n) writeBlocked = true;
+        if (static_cast<std::size_t>(w) < n)
+            writeBlocked = true;
     }
 }
 
-void Board::Impl::closeLine() {
+void Board::Impl::closeLine()
+{
     keeper.reset();
     // Closing the master hangs up every other opener of the device before it returns.
     master.reset();
@@ -472,7 +526,8 @@ void Board::Impl::closeLine() {
     logChanged.notify_all();
 }
 
-void Board::Impl::print(const Request& r) const {
+void Board::Impl::print(const Request& r) const
+{
     double secs = std::chrono::duration<double>(r.received - started).count();
     std::printf("%12.6f  %s%s\n", secs, r.hex().c_str(), r.checksumOk ? "" : "  (bad checksum)");
     std::fflush(stdout);
@@ -481,17 +536,21 @@ void Board::Impl::print(const Request& r) const {
 // ---- under the mutex ----
 
 // Only requests with a good checksum take faults; a bad one is never answered anyway.
-Fault Board::Impl::takeFault() {
-    if (faultCount == 0) return Fault::None;
+Fault Board::Impl::takeFault()
+{
+    if (faultCount == 0)
+        return Fault::None;
     if (faultSkip > 0) {
         --faultSkip;
         return Fault::None;
     }
-    if (faultCount > 0) --faultCount;
+    if (faultCount > 0)
+        --faultCount;
     return fault;
 }
 
-Board::Impl::Answer Board::Impl::carryOut(const std::vector<std::uint8_t>& p) {
+Board::Impl::Answer Board::Impl::carryOut(const std::vector<std::uint8_t>& p)
+{
     const unsigned L = p[1];
     const std::uint8_t cmd = p[2];
     const std::uint8_t kind = L >= 2 ? p[3] : 0;
@@ -508,21 +567,25 @@ Board::Impl::Answer Board::Impl::carryOut(const std::vector<std::uint8_t>& p) {
     } else if (L == 3 && cmd >= 0x50 && cmd <= 0x57 && kind == 0) {
         kinds[cmd - 0x50] = p[4];
     } else if (L == 4 && kind == 0) {
-        if (cmd == kInterfaceAddress) iface[p[4]] = p[5];
+        if (cmd == kInterfaceAddress)
+            iface[p[4]] = p[5];
     } else if (L == 6 && (cmd & 0xF8) == 0x10) {
         const std::uint8_t b4 = p[4], b5 = p[5], len = p[6];
         a.reply = {kStart, static_cast<std::uint8_t>(len + 5), cmd, kind, b4, b5, len};
-        for (int i = 0; i < len; ++i) a.reply.push_back(readByte(kind, b4, b5, i));
+        for (int i = 0; i < len; ++i)
+            a.reply.push_back(readByte(kind, b4, b5, i));
         appendChecksum(a.reply);
         a.hostAck = true;
     } else if (L >= 2 && kind != 0) {
         store(p);
-        if (kind & 7) shortReply();
+        if (kind & 7)
+            shortReply();
     }
     return a;
 }
 
-std::uint8_t Board::Impl::readByte(std::uint8_t kind, std::uint8_t b4, std::uint8_t b5, int i) const {
+std::uint8_t Board::Impl::readByte(std::uint8_t kind, std::uint8_t b4, std::uint8_t b5, int i) const
+{
     switch (kind) {
     case 1:
     case 2:
@@ -538,19 +601,23 @@ std::uint8_t Board::Impl::readByte(std::uint8_t kind, std::uint8_t b4, std::uint
     }
 }
 
-void Board::Impl::store(const std::vector<std::uint8_t>& p) {
+void Board::Impl::store(const std::vector<std::uint8_t>& p)
+{
     const unsigned L = p[1];
     const std::uint8_t kind = p[3];
-    auto data = [&](unsigned first) {  // the data bytes start at packet offset `first`
+    auto data = [&](unsigned first) { // the data bytes start at packet offset `first`
         return std::pair{p.begin() + first, p.begin() + 2 + L};
     };
     if ((kind == 1 || kind == 2) && L >= 4) {
-        if (p[4] != kCodecAddress) return;
+        if (p[4] != kCodecAddress)
+            return;
         auto [b, e] = data(6);
-        for (unsigned reg = p[5]; b != e; ++b, ++reg) codec[reg & 0xFF] = *b;
+        for (unsigned reg = p[5]; b != e; ++b, ++reg)
+            codec[reg & 0xFF] = *b;
     } else if (kind == 3 && L >= 5) {
         auto [b, e] = data(7);
-        for (unsigned reg = p[4]; b != e; ++b, ++reg) codec[reg & 0xFF] = *b;
+        for (unsigned reg = p[4]; b != e; ++b, ++reg)
+            codec[reg & 0xFF] = *b;
     } else if (kind == 4 && L >= 4) {
         // Words go high byte first; a trailing odd byte has no word to go to.
         auto [b, e] = data(6);
@@ -565,9 +632,13 @@ Board::Board(Options options) : impl_(std::make_unique<Impl>(options)) {}
 
 Board::~Board() = default;
 
-const std::string& Board::devicePath() const { return impl_->path; }
+const std::string& Board::devicePath() const
+{
+    return impl_->path;
+}
 
-std::string Board::linkAs(const std::string& dir, int n) const {
+std::string Board::linkAs(const std::string& dir, int n) const
+{
     namespace fs = std::filesystem;
     fs::path link = fs::path(dir) / ("COM" + std::to_string(n));
     // Made aside and renamed over the old one, so the name never points nowhere.
@@ -579,75 +650,92 @@ std::string Board::linkAs(const std::string& dir, int n) const {
     return link.string();
 }
 
-void Board::setPaced(bool paced) {
+void Board::setPaced(bool paced)
+{
     impl_->paced = paced;
     std::uint64_t one = 1;
     [[maybe_unused]] auto n = ::write(impl_->wakeFd.get(), &one, sizeof one);
 }
 
-void Board::injectFault(Fault fault, int count, int skip) {
+void Board::injectFault(Fault fault, int count, int skip)
+{
     std::lock_guard lk(impl_->mu);
     impl_->fault = fault;
     impl_->faultCount = fault == Fault::None ? 0 : count;
     impl_->faultSkip = std::max(skip, 0);
 }
 
-void Board::clearFaults() { injectFault(Fault::None, 0, 0); }
+void Board::clearFaults()
+{
+    injectFault(Fault::None, 0, 0);
+}
 
-std::vector<Request> Board::requests() const {
+std::vector<Request> Board::requests() const
+{
     std::lock_guard lk(impl_->mu);
     return impl_->log;
 }
 
-void Board::clearLog() {
+void Board::clearLog()
+{
     std::lock_guard lk(impl_->mu);
     impl_->log.clear();
 }
 
-bool Board::waitForRequests(std::size_t n, std::chrono::milliseconds timeout) const {
+bool Board::waitForRequests(std::size_t n, std::chrono::milliseconds timeout) const
+{
     std::unique_lock lk(impl_->mu);
     return impl_->logChanged.wait_for(lk, timeout, [&] { return impl_->log.size() >= n; });
 }
 
-bool Board::waitForLineClosed(std::chrono::milliseconds timeout) const {
+bool Board::waitForLineClosed(std::chrono::milliseconds timeout) const
+{
     std::unique_lock lk(impl_->mu);
     return impl_->logChanged.wait_for(lk, timeout, [&] { return impl_->lineClosed; });
 }
 
-std::size_t Board::hostAcks() const {
+std::size_t Board::hostAcks() const
+{
     std::lock_guard lk(impl_->mu);
     return impl_->hostAcks;
 }
 
-std::size_t Board::strayBytes() const {
+std::size_t Board::strayBytes() const
+{
     std::lock_guard lk(impl_->mu);
     return impl_->strayBytes;
 }
 
-std::uint8_t Board::codec(int reg) const {
+std::uint8_t Board::codec(int reg) const
+{
     std::lock_guard lk(impl_->mu);
     return impl_->codec[reg & 0xFF];
 }
 
-void Board::setCodec(int reg, std::uint8_t value) {
+void Board::setCodec(int reg, std::uint8_t value)
+{
     std::lock_guard lk(impl_->mu);
     impl_->codec[reg & 0xFF] = value;
 }
 
-std::uint8_t Board::interfaceReg(int reg) const {
+std::uint8_t Board::interfaceReg(int reg) const
+{
     std::lock_guard lk(impl_->mu);
     return impl_->iface[reg & 0xFF];
 }
 
-std::uint16_t Board::receiverWord(int addr) const {
+std::uint16_t Board::receiverWord(int addr) const
+{
     std::lock_guard lk(impl_->mu);
     return impl_->receiver[addr & 0xFF];
 }
 
-int Board::deviceKind(int index) const {
-    if (index < 0 || index >= 8) return -1;
+int Board::deviceKind(int index) const
+{
+    if (index < 0 || index >= 8)
+        return -1;
     std::lock_guard lk(impl_->mu);
     return impl_->kinds[index];
 }
 
-}  // namespace boardsim
+} // namespace boardsim

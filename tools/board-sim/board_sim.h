@@ -19,35 +19,35 @@ namespace boardsim {
 // none, and a faulty answer does not undo the request's effect on the registers.
 enum class Fault {
     None,
-    Silent,      // read the request, answer nothing at all
-    BadAck,      // answer 1F 01 instead of 1F 00, then the rest of the answer; expect no host acknowledgement
-    SplitAck,    // send 1F, then 00 after splitDelay (a later read call of the library), then carry on
-    AckHalf,     // send only 1F and nothing more
-    ShortReply,  // acknowledge, then send the reply one byte short; expect no host acknowledgement
-    ExtraBytes,  // a normal exchange, then two extra bytes 1F 00 after it
-    Close,       // close the board's side of the line when the request has arrived
+    Silent,     // read the request, answer nothing at all
+    BadAck,     // answer 1F 01 instead of 1F 00, then the rest of the answer; expect no host acknowledgement
+    SplitAck,   // send 1F, then 00 after splitDelay (a later read call of the library), then carry on
+    AckHalf,    // send only 1F and nothing more
+    ShortReply, // acknowledge, then send the reply one byte short; expect no host acknowledgement
+    ExtraBytes, // a normal exchange, then two extra bytes 1F 00 after it
+    Close,      // close the board's side of the line when the request has arrived
 };
 
 // One request as the board received it.
 struct Request {
-    std::vector<std::uint8_t> bytes;  // the whole packet, start byte to checksum
+    std::vector<std::uint8_t> bytes; // the whole packet, start byte to checksum
     bool checksumOk = true;
-    std::chrono::steady_clock::time_point received;  // when its last byte had crossed the line
+    std::chrono::steady_clock::time_point received; // when its last byte had crossed the line
 
     std::uint8_t command() const { return bytes.size() > 2 ? bytes[2] : 0; }
-    std::string hex() const;  // "1E 03 8F 00 FF 01 AF"
+    std::string hex() const; // "1E 03 8F 00 FF 01 AF"
 };
 
 struct Options {
-    bool paced = false;  // 115200 baud, 10 bits a byte, in both directions
+    bool paced = false; // 115200 baud, 10 bits a byte, in both directions
     std::chrono::milliseconds splitDelay{700};
-    bool logToStdout = false;  // the program prints each request as it arrives
+    bool logToStdout = false; // the program prints each request as it arrives
 };
 
 class Board {
 public:
     explicit Board(Options options = {});
-    ~Board();  // stops the board and closes the pseudo-terminal
+    ~Board(); // stops the board and closes the pseudo-terminal
     Board(const Board&) = delete;
     Board& operator=(const Board&) = delete;
 
@@ -92,4 +92,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace boardsim
+} // namespace boardsim

@@ -14,23 +14,24 @@
 
 namespace {
 
-void usage(std::FILE* to) {
-    std::fprintf(to,
-                 "usage: board-sim [--link DIR [--port N]] [--paced] [--quiet]\n"
-                 "\n"
-                 "Runs a simulated board on a pseudo-terminal until SIGINT or SIGTERM.\n"
-                 "The first line of output is the device path; then one line per request.\n"
-                 "\n"
-                 "  --link DIR  also make the symbolic link DIR/COMn to the device\n"
-                 "  --port N    the n in COMn (1 to 256, default 1)\n"
-                 "  --paced     answer at the speed of a 115200 baud line\n"
-                 "  --quiet     do not print the requests\n"
-                 "  --help      show this text\n");
+void usage(std::FILE* to)
+{
+    std::fprintf(to, "usage: board-sim [--link DIR [--port N]] [--paced] [--quiet]\n"
+                     "\n"
+                     "Runs a simulated board on a pseudo-terminal until SIGINT or SIGTERM.\n"
+                     "The first line of output is the device path; then one line per request.\n"
+                     "\n"
+                     "  --link DIR  also make the symbolic link DIR/COMn to the device\n"
+                     "  --port N    the n in COMn (1 to 256, default 1)\n"
+                     "  --paced     answer at the speed of a 115200 baud line\n"
+                     "  --quiet     do not print the requests\n"
+                     "  --help      show this text\n");
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     boardsim::Options options;
     options.logToStdout = true;
     std::string linkDir;
