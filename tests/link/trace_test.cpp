@@ -2,9 +2,11 @@
 // library writes one line per port it tries to standard error, and nothing otherwise.
 #include "link_fixture.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <fstream>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "temp_folder.h"
@@ -80,13 +82,39 @@ TEST_F(SearchTrace, NothingIsWrittenWithoutItAndNoFileIsMade)
 
 // A user outside the serial devices' group sees why; root opens everything, so only others
 // can see this one.
+// Root may open any device, so under root the port is tried by a child that has become an
+// ordinary user.
 TEST_F(SearchTrace, APortWithoutPermissionSaysSo)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may open any device";
+    ::chmod(ports_.path().c_str(), 0755);
     ::chmod(ports_.com(4).c_str(), 0);
     ::setenv("TOLLAN_DEBUG", "1", 1);
-    EXPECT_NE(search().find("/COM4: cannot open: Permission denied\n"), std::string::npos);
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(out[1], STDERR_FILENO);
+        const uid_t nobody = 65534;
+        if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0))
+            ::_exit(2);
+        auto table = defaultTable();
+        ::_exit(lib().init(4, table.data()) == portNone ? 0 : 1);
+    }
+    ::close(out[1]);
+    std::string written;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) != 0;) {
+        if (n > 0)
+            written.append(buffer, static_cast<std::size_t>(n));
+        else if (errno != EINTR)
+            break;
+    }
+    ::close(out[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(written, "Tollan: " + ports_.com(4) + ": cannot open: Permission denied\n");
 }
 
 }  // namespace
