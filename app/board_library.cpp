@@ -56,17 +56,17 @@ void* BoardLibrary::load()
 TollanEntryPoints BoardLibrary::lookUp(void* handle)
 {
     TollanEntryPoints e{};
-    e.init = symbol<TollanInit>(handle, "_init");
-    e.close = symbol<TollanClose>(handle, "_close");
-    e.readData = symbol<TollanReadData>(handle, "_readData");
-    e.writeData = symbol<TollanWriteData>(handle, "_writeData");
-    e.getVer = symbol<TollanGetVer>(handle, "_getVer");
+    e.initProc = symbol<TollanInit>(handle, "_init");
+    e.closeProc = symbol<TollanClose>(handle, "_close");
+    e.readDataProc = symbol<TollanReadData>(handle, "_readData");
+    e.writeDataProc = symbol<TollanWriteData>(handle, "_writeData");
+    e.getVerProc = symbol<TollanGetVer>(handle, "_getVer");
     return e;
 }
 
 bool BoardLibrary::complete(const TollanEntryPoints& e)
 {
-    return e.init && e.close && e.readData && e.writeData && e.getVer;
+    return e.initProc && e.closeProc && e.readDataProc && e.writeDataProc && e.getVerProc;
 }
 
 void BoardLibrary::unload(void* handle)

@@ -297,12 +297,8 @@ public:
     // ---- State shared by the handlers
     DeviceEntry deviceTable[deviceCount]{};
     void* libraryHandle = nullptr;
-    // The library's TollanEntryPoints, each under the window's own name.
-    TollanInit initProc = nullptr;
-    TollanClose closeProc = nullptr;
-    TollanReadData readDataProc = nullptr;
-    TollanWriteData writeDataProc = nullptr;
-    TollanGetVer getVerProc = nullptr;
+    // The library's five entry points; all null while none is bound.
+    TollanEntryPoints entryPoints{};
     bool trackEventsEnabled = false;
     int32_t portNumber = portNone;
     vexo::RegisterImage registerImage;

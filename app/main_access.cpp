@@ -79,12 +79,8 @@ bool TForm1::bindLibrary()
         dialogs().error(QStringLiteral("Invalid DLL"), QStringLiteral("DLL error"));
         return false;
     }
-    initProc = entries.init;
-    closeProc = entries.close;
-    readDataProc = entries.readData;
-    writeDataProc = entries.writeData;
-    getVerProc = entries.getVer;
-    if (!vexo::libraryVersionAccepted(getVerProc())) {
+    entryPoints = entries;
+    if (!vexo::libraryVersionAccepted(entryPoints.getVerProc())) {
         hideSplash();
         dialogs().error(QStringLiteral("Invalid DLL.\nPlease update DLL module."), QStringLiteral("DLL error"));
         return false;
@@ -95,13 +91,13 @@ bool TForm1::bindLibrary()
 int32_t TForm1::writeInterfaceRegister(int32_t reg, uint8_t value)
 {
     uint8_t buffer[1] = {value};
-    return writeDataProc(deviceInterface, reg, buffer, 1);
+    return entryPoints.writeDataProc(deviceInterface, reg, buffer, 1);
 }
 
 bool TForm1::findBoard()
 {
     suppressDeviceWrite = true;
-    portNumber = initProc(portSearch, deviceTable);
+    portNumber = entryPoints.initProc(portSearch, deviceTable);
     // Written with or without a board: without one, both failures show.
     auto setUp = [this](int32_t reg, uint8_t value) {
         if (writeInterfaceRegister(reg, value) != writeOk)
@@ -151,15 +147,11 @@ void TForm1::FormClose()
 {
     if (!libraryHandle)
         return;
-    closeProc();
+    entryPoints.closeProc();
     BoardLibrary::unload(libraryHandle);
     // Nothing may call into the unloaded library afterwards.
     libraryHandle = nullptr;
-    initProc = nullptr;
-    closeProc = nullptr;
-    readDataProc = nullptr;
-    writeDataProc = nullptr;
-    getVerProc = nullptr;
+    entryPoints = {};
     portNumber = portNone;
 }
 
@@ -170,7 +162,7 @@ void TForm1::WriteRegister(int32_t reg, uint32_t value)
     uint8_t buffer[10] = {};
     buffer[0] = static_cast<uint8_t>(value);
     if (!suppressDeviceWrite) {
-        const int32_t status = writeDataProc(deviceCodec, reg, buffer, 1);
+        const int32_t status = entryPoints.writeDataProc(deviceCodec, reg, buffer, 1);
         if (status != writeOk)
             dialogs().message(text(vexo::writeErrorText(status)));
     }
@@ -185,7 +177,7 @@ uint8_t TForm1::ReadRegister(int32_t reg)
     if (portNumber == portNone)
         return 0;
     uint8_t buffer[10] = {};
-    const int32_t status = readDataProc(deviceCodec, reg, buffer, 1);
+    const int32_t status = entryPoints.readDataProc(deviceCodec, reg, buffer, 1);
     if (status != readOk)
         dialogs().message(text(vexo::readErrorText(status)));
     // A failed read leaves the buffer as it was.
@@ -197,7 +189,7 @@ void TForm1::WriteReceiverWord(int32_t address, uint16_t word)
     if (!libraryHandle)
         return;
     uint8_t buffer[2] = {static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word)};
-    const int32_t status = writeDataProc(deviceReceiver, address, buffer, 2);
+    const int32_t status = entryPoints.writeDataProc(deviceReceiver, address, buffer, 2);
     if (status != writeOk)
         dialogs().message(text(vexo::receiverWriteErrorText(status)));
 }
@@ -223,7 +215,7 @@ void TForm1::selectInterface(MenuItem* item, bool iic)
         return;
     // The open port stays; the board only learns the new table. Failures
     // are not reported here.
-    initProc(portKeep, deviceTable);
+    entryPoints.initProc(portKeep, deviceTable);
     writeInterfaceRegister(interfaceSetupRegister, 1);
     writeInterfaceRegister(busSelectRegister, iic ? 1 : 0);
 }
@@ -231,7 +223,7 @@ void TForm1::selectInterface(MenuItem* item, bool iic)
 void TForm1::About2Click(QObject*)
 {
     if (libraryHandle)
-        AboutDialog->lDLLver->setCaption(text(vexo::libraryVersionText(getVerProc())));
+        AboutDialog->lDLLver->setCaption(text(vexo::libraryVersionText(entryPoints.getVerProc())));
     AboutDialog->lPort->setCaption(QString::number(portNumber));
     dialogs().execModal(*AboutDialog);
 }

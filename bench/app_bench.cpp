@@ -316,7 +316,7 @@ LibraryFigures libraryWrites(TForm1& f, boardsim::Board& board)
     for (int i = 0; i < scriptLines; ++i) {
         std::uint8_t v = 0;
         const auto t = Clock::now();
-        f.writeDataProc(deviceCodec, first + i % (scriptLast - first + 1), &v, 1);
+        f.entryPoints.writeDataProc(deviceCodec, first + i % (scriptLast - first + 1), &v, 1);
         times.push_back(msSince(t));
     }
     return {1000.0 * scriptLines / msSince(t0), median(times)};

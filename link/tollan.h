@@ -62,11 +62,11 @@ typedef int32_t (*TollanWriteData)(int32_t index, int32_t reg, const uint8_t* sr
 
 /* The five entry points as a caller binds them, by name, after loading the library. */
 typedef struct TollanEntryPoints {
-    TollanInit init;
-    TollanClose close;
-    TollanReadData readData;
-    TollanWriteData writeData;
-    TollanGetVer getVer;
+    TollanInit initProc;
+    TollanClose closeProc;
+    TollanReadData readDataProc;
+    TollanWriteData writeDataProc;
+    TollanGetVer getVerProc;
 } TollanEntryPoints;
 
 #ifdef TOLLAN_BUILDING

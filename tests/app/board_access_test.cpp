@@ -456,7 +456,7 @@ TEST(BoardLibraryFiles, TheOneNextToTheProgramComesFirst)
     const TollanEntryPoints entries = BoardLibrary::lookUp(handle);
     ASSERT_TRUE(BoardLibrary::complete(entries));
     Dl_info info{};
-    ASSERT_NE(::dladdr(reinterpret_cast<void*>(entries.getVer), &info), 0);
+    ASSERT_NE(::dladdr(reinterpret_cast<void*>(entries.getVerProc), &info), 0);
     EXPECT_EQ(std::filesystem::canonical(info.dli_fname),
               std::filesystem::canonical((QCoreApplication::applicationDirPath() + "/libTollan.so").toStdString()));
     BoardLibrary::unload(handle);

@@ -15,5 +15,5 @@ size_t cEntryPointsSize(void)
 
 size_t cGetVerOffset(void)
 {
-    return offsetof(TollanEntryPoints, getVer);
+    return offsetof(TollanEntryPoints, getVerProc);
 }

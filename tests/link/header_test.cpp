@@ -15,5 +15,5 @@ TEST(Header, CAndCxxAgreeOnTheRecords)
 {
     EXPECT_EQ(cDeviceEntrySize(), sizeof(DeviceEntry));
     EXPECT_EQ(cEntryPointsSize(), sizeof(TollanEntryPoints));
-    EXPECT_EQ(cGetVerOffset(), offsetof(TollanEntryPoints, getVer));
+    EXPECT_EQ(cGetVerOffset(), offsetof(TollanEntryPoints, getVerProc));
 }

@@ -26,11 +26,11 @@ struct Library : TollanEntryPoints {
             Library l{};
             l.handle = ::dlopen(TOLLAN_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
             if (l.handle) {
-                l.getVer = reinterpret_cast<TollanGetVer>(::dlsym(l.handle, "_getVer"));
-                l.init = reinterpret_cast<TollanInit>(::dlsym(l.handle, "_init"));
-                l.close = reinterpret_cast<TollanClose>(::dlsym(l.handle, "_close"));
-                l.readData = reinterpret_cast<TollanReadData>(::dlsym(l.handle, "_readData"));
-                l.writeData = reinterpret_cast<TollanWriteData>(::dlsym(l.handle, "_writeData"));
+                l.getVerProc = reinterpret_cast<TollanGetVer>(::dlsym(l.handle, "_getVer"));
+                l.initProc = reinterpret_cast<TollanInit>(::dlsym(l.handle, "_init"));
+                l.closeProc = reinterpret_cast<TollanClose>(::dlsym(l.handle, "_close"));
+                l.readDataProc = reinterpret_cast<TollanReadData>(::dlsym(l.handle, "_readData"));
+                l.writeDataProc = reinterpret_cast<TollanWriteData>(::dlsym(l.handle, "_writeData"));
             }
             return l;
         }();
@@ -59,7 +59,7 @@ protected:
         board_ = std::make_unique<boardsim::Board>();
         board_->linkAs(ports_.path(), 1);
     }
-    void TearDown() override { lib().close(); }
+    void TearDown() override { lib().closeProc(); }
 
     static Library& lib() { return Library::get(); }
     boardsim::Board& board() { return *board_; }
@@ -67,7 +67,7 @@ protected:
     void openBoard()
     {
         auto table = defaultTable();
-        ASSERT_EQ(lib().init(portSearch, table.data()), 1);
+        ASSERT_EQ(lib().initProc(portSearch, table.data()), 1);
         ASSERT_TRUE(board().waitForRequests(9, std::chrono::seconds(2)));
         board().clearLog();
     }

@@ -44,7 +44,7 @@ protected:
     {
         auto table = defaultTable();
         ::testing::internal::CaptureStderr();
-        const int found = lib().init(portSearch, table.data());
+        const int found = lib().initProc(portSearch, table.data());
         std::string written = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(found, 6);
         return written;
@@ -99,7 +99,7 @@ TEST_F(SearchTrace, APortWithoutPermissionSaysSo)
         if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0))
             ::_exit(2);
         auto table = defaultTable();
-        ::_exit(lib().init(4, table.data()) == portNone ? 0 : 1);
+        ::_exit(lib().initProc(4, table.data()) == portNone ? 0 : 1);
     }
     ::close(out[1]);
     std::string written;
