@@ -186,8 +186,11 @@ FileReadResult readWholeFile(const std::string& path, std::size_t limit)
     char buffer[65536];
     for (;;) {
         // One byte past the limit tells a file that grew (or whose size
-        // the folder does not tell, as in /proc) from one that fits.
-        const std::size_t room = limit + 1 - result.bytes.size();
+        // the folder does not tell, as in /proc) from one that fits. The
+        // byte is added only where it cannot wrap: the limit may be SIZE_MAX.
+        std::size_t room = limit - result.bytes.size();
+        if (room < sizeof buffer)
+            ++room;
         const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, room));
         if (n == 0)
             break;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -228,6 +229,9 @@ TEST_F(FileWrite, ReadingBackAndTellingFilesFromFolders)
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.bytes, bytes);
     EXPECT_EQ(readWholeFile(path, bytes.size()).bytes, bytes) << "a file of just the limit is read";
+    const FileReadResult unbounded = readWholeFile(path, SIZE_MAX);
+    EXPECT_TRUE(unbounded.ok);
+    EXPECT_EQ(unbounded.bytes, bytes) << "the largest limit reads the file";
 
     EXPECT_TRUE(fileExists(path));
     EXPECT_FALSE(fileExists(dir.string()));
