@@ -13,9 +13,23 @@ cmake -S . -B build -DVEXO_WERROR=ON
 cmake --build build -j"$(nproc)"
 
 ports=$(mktemp -d /tmp/vexo-ports-XXXXXX)
+sim=
+# However the run ends. The board may be gone already (Ctrl-C and a closed terminal reach
+# it too), so nothing in here may stop the clean-up.
+cleanup() {
+  set +e
+  if [ -n "$sim" ]; then
+    kill "$sim" 2>/dev/null
+    wait "$sim" 2>/dev/null
+  fi
+  rm -rf "$ports"
+}
+trap cleanup EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 build/bin/board-sim --quiet --link "$ports" --port 1 > "$ports/board.log" &
 sim=$!
-trap 'kill $sim 2>/dev/null; wait $sim 2>/dev/null; rm -rf "$ports"' EXIT
 for _ in $(seq 50); do [ -e "$ports/COM1" ] && break; sleep 0.1; done
 
 TOLLAN_PORT_DIR="$ports" build/bin/Vexo5120A
