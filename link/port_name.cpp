@@ -10,7 +10,9 @@ bool portDevicePath(int n, char* buf, std::size_t size)
     if (n < 1 || size == 0)
         return false;
     int written;
-    if (const char* dir = std::getenv("TOLLAN_PORT_DIR")) {
+    // Empty counts as unset, as in most programs; it would otherwise name /COMn.
+    const char* dir = std::getenv("TOLLAN_PORT_DIR");
+    if (dir && *dir) {
         written = std::snprintf(buf, size, "%s/COM%d", dir, n);
     } else {
         struct Family {

@@ -38,7 +38,8 @@ long readCall(int fd, std::uint8_t* buf, std::size_t n);
 bool write(int fd, const std::uint8_t* buf, std::size_t n);
 // Discards received bytes that have not been read.
 void purge(int fd);
-// Gives up exclusive use and closes; true when the close call succeeded.
+// Clears the low-latency flag if open set it, gives up exclusive use and closes; true when
+// the close call succeeded.
 bool close(int fd);
 
 // Every ioctl the layer makes goes through this hook, so tests can watch and answer the

@@ -29,15 +29,48 @@ int control(int fd, unsigned long request, void* arg)
     return ioctlHook ? ioctlHook(fd, request, arg) : ::ioctl(fd, request, arg);
 }
 
+// Descriptors on which open set the low-latency flag, so that close clears it again: the
+// search tries every port, and the user's other devices must not keep a mode they did not
+// ask for. The library holds one port at a time; the spare slots are for tests.
+int lowLatencySetOn[4] = {-1, -1, -1, -1};
+
+int* lowLatencySlot(int fd)
+{
+    for (int& slot : lowLatencySetOn)
+        if (slot == fd)
+            return &slot;
+    return nullptr;
+}
+
 // USB serial adapters hold received bytes for up to their latency timer (16 ms on FTDI
 // chips) unless the driver is told that latency matters. Drivers without the request, and
 // pseudo-terminals, refuse it; the line works as before then.
 void askForLowLatency(int fd)
 {
     serial_struct info{};
-    if (control(fd, TIOCGSERIAL, &info) != 0)
+    if (control(fd, TIOCGSERIAL, &info) != 0 || (info.flags & ASYNC_LOW_LATENCY))
+        return;
+    // A flag that could not be cleared again is not set.
+    int* slot = lowLatencySlot(-1);
+    if (!slot)
         return;
     info.flags |= ASYNC_LOW_LATENCY;
+    if (control(fd, TIOCSSERIAL, &info) == 0)
+        *slot = fd;
+}
+
+// Clears the flag if open set it, from the driver's current flags so that nothing else
+// changes.
+void giveBackLowLatency(int fd)
+{
+    int* slot = fd >= 0 ? lowLatencySlot(fd) : nullptr;
+    if (!slot)
+        return;
+    *slot = -1;
+    serial_struct info{};
+    if (control(fd, TIOCGSERIAL, &info) != 0)
+        return;
+    info.flags &= ~ASYNC_LOW_LATENCY;
     control(fd, TIOCSSERIAL, &info);
 }
 
@@ -78,8 +111,10 @@ int open(const char* path)
         errno = why;
         return -1;
     };
-    // flock holds against every process, root included; TIOCEXCL keeps others from even
-    // opening the line where the driver supports it.
+    // flock is advisory: it turns away only programs that take it too (another search, for
+    // one). TIOCEXCL makes the driver refuse later opens with EBUSY, except to root
+    // (CAP_SYS_ADMIN). Neither touches a descriptor opened before, so a program that already
+    // has the line open keeps reading and writing it.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
         return refuse(false);
     control(fd, TIOCEXCL, nullptr);
@@ -163,6 +198,7 @@ void purge(int fd)
 
 bool close(int fd)
 {
+    giveBackLowLatency(fd);
     control(fd, TIOCNXCL, nullptr);
     return ::close(fd) == 0;
 }

@@ -153,6 +153,7 @@ protected:
     std::string saved_;
 };
 
+// An empty TOLLAN_PORT_DIR counts as unset, not as the root folder.
 TEST_F(PortNaming, DeviceFamilies)
 {
     const std::pair<int, const char*> cases[] = {
@@ -160,8 +161,12 @@ TEST_F(PortNaming, DeviceFamilies)
         {65, "/dev/ttyS0"},  {96, "/dev/ttyS31"},   {97, "(none)"},       {256, "(none)"},
         {0, "(none)"},       {-1, "(none)"},
     };
-    for (auto [n, expected] : cases)
-        EXPECT_EQ(name(n), expected) << "COM" << n;
+    for (const char* dir : {static_cast<const char*>(nullptr), ""}) {
+        if (dir)
+            ::setenv("TOLLAN_PORT_DIR", dir, 1);
+        for (auto [n, expected] : cases)
+            EXPECT_EQ(name(n), expected) << "COM" << n << (dir ? " with TOLLAN_PORT_DIR empty" : "");
+    }
 }
 
 TEST_F(PortNaming, FolderFromEnvironment)
