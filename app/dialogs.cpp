@@ -53,7 +53,7 @@ private:
 
 // Where a showing starts, and the name filled in: the name last chosen in
 // this dialog, in its folder while that is there; else the current folder.
-// Never the folder Qt remembers, which it keeps across runs.
+// Never the folder Qt remembers, which it shares among all its dialogs.
 struct StartingPoint {
     QString folder;
     QString name;
