@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -52,7 +53,7 @@ private:
 
 // Where a showing starts, and the name filled in: the name last chosen in
 // this dialog, in its folder while that is there; else the current folder.
-// Never the folder Qt remembers, which it keeps across runs.
+// Never the folder Qt remembers, which it shares among all its dialogs.
 struct StartingPoint {
     QString folder;
     QString name;
@@ -105,7 +106,10 @@ private:
         // the user when no such file exists.
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setNameFilter(qtFilterString(d.filters()));
-        dialog.setDefaultSuffix(d.defaultExt());
+        // Qt adds it to any name without a dot, also to an existing file's
+        // name when opening; FileDialog::execute adds it where it belongs.
+        if (mode == QFileDialog::AcceptSave)
+            dialog.setDefaultSuffix(d.defaultExt());
         // Overwriting is asked by the save commands themselves.
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
         if (!start.name.isEmpty())
@@ -150,7 +154,11 @@ bool FileDialog::execute()
     const auto chosen = kind_ == Kind::Open ? dialogs().openFileName(*this) : dialogs().saveFileName(*this);
     if (!chosen)
         return false;
-    fileName = QString::fromStdString(withDefaultExtension(chosen->toStdString(), defaultExt_.toStdString()));
+    const std::string chosenName = QFile::encodeName(*chosen).toStdString();
+    const std::string extension = QFile::encodeName(defaultExt_).toStdString();
+    const std::string name = kind_ == Kind::Open ? openedFileName(chosenName, extension)
+                                                 : withDefaultExtension(chosenName, extension);
+    fileName = QFile::decodeName(name.c_str());
     return true;
 }
 

@@ -37,7 +37,8 @@ public:
     QString fileName;
 
     // Shows the dialog; on OK stores the chosen name, with the default
-    // extension added when it has none, and returns true.
+    // extension added when it has none (when opening, only when it names no
+    // existing file), and returns true.
     bool execute();
 
 private:

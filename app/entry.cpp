@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QSettings>
 
 #include <vector>
 
@@ -24,8 +25,19 @@ ApplicationArguments::ApplicationArguments(int argc, char* argv[])
 {
 }
 
+void keepNoQtSettings()
+{
+    // A folder inside Qt's resources, which are read-only and never on disk:
+    // a settings file there reads as empty, and saving it fails quietly
+    // (QSettings only sets its status) before any folder, lock or temporary
+    // file is made.  The format is the one QSettings(scope, organization)
+    // takes, NativeFormat unless changed: on Linux ~/.config/<organization>.conf.
+    QSettings::setPath(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral(":/vexo-keeps-no-settings"));
+}
+
 int runApplication()
 {
+    keepNoQtSettings();
     // The windows belong to the application object; the splash may free
     // itself on the way.
     std::vector<QPointer<QWidget>> windows;

@@ -20,3 +20,10 @@ private:
 // windows, the message loop.  Returns 0 in every case; an exception that
 // escapes is shown in the exception box.
 int runApplication();
+
+// Qt's file dialogs keep their history, last folder and view in the user's
+// Qt settings (~/.config/QtProject.conf), read when a dialog is made and
+// written when it goes.  The program keeps no settings and carries no view
+// from one run to the next, so those settings are sent where nothing is
+// found and nothing can be written.  Call before the first dialog is made.
+void keepNoQtSettings();

@@ -99,6 +99,7 @@ int main(int argc, char* argv[])
     // As the program does: Qt's own options would change the look.
     ApplicationArguments arguments(argc, argv);
     QApplication application(arguments.count(), arguments.values());
+    keepNoQtSettings();
     const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("forms"));
     if (!QDir().mkpath(dir.path())) {
         err() << "render-forms: cannot create " << dir.path() << Qt::endl;

@@ -1,5 +1,7 @@
 #include "core/file_name.h"
 
+#include "core/record_files.h"
+
 std::string withDefaultExtension(const std::string& path, const std::string& extension)
 {
     if (path.empty() || extension.empty())
@@ -9,4 +11,13 @@ std::string withDefaultExtension(const std::string& path, const std::string& ext
     if (base.empty() || base.find('.') != std::string::npos)
         return path;
     return path + "." + extension;
+}
+
+std::string openedFileName(const std::string& path, const std::string& extension)
+{
+    // The same test as the script runner's, so a name kept here is never
+    // one it reports as missing.
+    if (!path.empty() && vexo::fileExists(path))
+        return path;
+    return withDefaultExtension(path, extension);
 }

@@ -99,11 +99,28 @@ protected:
     {
         return [name](QFileDialog& qt) {
             qt.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
-            auto* buttons = qt.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-            for (QAbstractButton* button : buttons->buttons())
-                if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
-                    button->click();
+            clickAccept(qt);
         };
+    }
+
+    // Shows every file, picks `name` among them and clicks Open or Save.
+    static std::function<void(QFileDialog&)> pickAmongAllFiles(const QString& name)
+    {
+        return [name](QFileDialog& qt) {
+            for (const QString& filter : qt.nameFilters())
+                if (filter.endsWith(QLatin1String("(*)")))
+                    qt.selectNameFilter(filter);
+            qt.selectFile(name);
+            clickAccept(qt);
+        };
+    }
+
+    static void clickAccept(QFileDialog& qt)
+    {
+        auto* buttons = qt.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        for (QAbstractButton* button : buttons->buttons())
+            if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                button->click();
     }
 
     static FileDialog openDialog() { return {FileDialog::Kind::Open, QStringLiteral("OpenDialog1"), csv("All Files"), "csv"}; }
@@ -130,6 +147,32 @@ TEST_F(RealFileDialogs, TheOpenDialogGivesBackATypedNameThatNamesNoFile)
     EXPECT_EQ(seen.qtBoxes, QStringList()) << "the script runner says \"File not exist.\", not Qt";
     EXPECT_TRUE(chosen);
     EXPECT_EQ(open.fileName, qstr(dir / "current" / "missing.csv"));
+}
+
+TEST_F(RealFileDialogs, TheOpenDialogKeepsTheNameOfAnExistingFileWithoutExtension)
+{
+    std::ofstream(dir / "current" / "notes") << "0x49, 0xFF\r\n";
+    const struct {
+        const char* what;
+        bool open;
+        std::function<void(QFileDialog&)> answer;
+        fs::path result;
+    } cases[] = {
+        {"picked", true, pickAmongAllFiles(QStringLiteral("notes")), dir / "current" / "notes"},
+        {"typed", true, type(QStringLiteral("notes")), dir / "current" / "notes"},
+        // Saving names the file to write: the extension is added as before.
+        {"saved", false, type(QStringLiteral("notes")), dir / "current" / "notes.csv"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileDialog dialog = c.open ? openDialog() : saveDialog();
+        bool chosen = false;
+        const Seen seen = show(dialog, chosen, c.answer);
+        ASSERT_TRUE(seen.up);
+        EXPECT_EQ(seen.qtBoxes, QStringList());
+        EXPECT_TRUE(chosen);
+        EXPECT_EQ(dialog.fileName, qstr(c.result));
+    }
 }
 
 TEST_F(RealFileDialogs, EachStartsInTheCurrentFolderUntilAFileIsChosenInIt)

@@ -1,8 +1,12 @@
 #include "core/exception.h"
 #include "core/file_name.h"
 #include "core/hint.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 TEST(ExceptionBoxText, AddsAFullStopWhenTheLastCharacterSortsAfterIt)
 {
@@ -49,4 +53,27 @@ TEST(DefaultExtension, IsAddedOnlyToANameWithoutOne)
     };
     for (const auto& c : cases)
         EXPECT_EQ(withDefaultExtension(c.typed, "csv"), c.result) << c.typed;
+}
+
+TEST(DefaultExtension, OpeningKeepsANameThatNamesAFile)
+{
+    testsupport::TempFolder folder;
+    const std::string dir = folder.path().string();
+    std::ofstream(folder.path() / "notes") << "0x49, 0xFF\r\n";
+    std::filesystem::create_directory(folder.path() / "scripts");
+    const testsupport::CurrentFolder current(folder.path());
+    const struct {
+        std::string chosen;
+        std::string result;
+    } cases[] = {
+        {dir + "/notes", dir + "/notes"},
+        {"notes", "notes"}, // relative to the current folder, as the script runner reads it
+        {dir + "/missing", dir + "/missing.csv"},
+        {"missing", "missing.csv"},
+        {dir + "/scripts", dir + "/scripts.csv"}, // a folder is no file to open
+        {dir + "/old.txt", dir + "/old.txt"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(openedFileName(c.chosen, "csv"), c.result) << c.chosen;
 }

@@ -16,10 +16,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QStyle>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 #include <chrono>
@@ -30,6 +36,7 @@
 #include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,6 +114,93 @@ void retype(Edit& edit, const QString& text)
 {
     userKey(edit, Qt::Key_A, Qt::ControlModifier);
     userType(edit, text);
+}
+
+// An environment variable set for a while.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable()
+    {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// Everything in a folder, at any depth, hidden entries too.
+std::vector<std::string> contents(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        names.push_back(fs::relative(entry.path(), folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// What a user met while the action ran with Qt's own dialogs and boxes.
+struct QtShowing {
+    int fileDialogs = 0;
+    QStringList boxes; // noted and closed with OK
+};
+
+// Runs the action with Qt's dialogs in place of the recorder. `answer` acts
+// on each file dialog as it comes up; should the dialog stay up after that,
+// the user gives up and cancels it.
+QtShowing withQtDialogs(const std::function<void()>& action, const std::function<void(QFileDialog&)>& answer)
+{
+    QtShowing seen;
+    QFileDialog* answered = nullptr;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            seen.boxes << box->text();
+            box->done(QMessageBox::Ok);
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            if (dialog == answered) {
+                dialog->reject();
+                return;
+            }
+            answered = dialog;
+            ++seen.fileDialogs;
+            answer(*dialog);
+        }
+    });
+    poll.start(1);
+    Dialogs* recorder = setDialogs(nullptr);
+    action();
+    setDialogs(recorder);
+    return seen;
+}
+
+void cancel(QFileDialog& dialog)
+{
+    dialog.reject();
+}
+
+// Types the name and clicks Open or Save.
+std::function<void(QFileDialog&)> typeAndAccept(const QString& name)
+{
+    return [name](QFileDialog& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
+        auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        for (QAbstractButton* button : buttons->buttons())
+            if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                button->click();
+    };
 }
 
 class WholeProgram : public ::testing::Test {
@@ -353,6 +447,74 @@ TEST_F(WholeProgram, ABoardFallingSilentMidScriptGivesOneMessagePerRemainingLine
     EXPECT_TRUE(portFree(board.devicePath()));
     EXPECT_EQ(openOn(board.devicePath()), openBefore);
     EXPECT_FALSE(libraryLoaded());
+}
+
+TEST_F(WholeProgram, ItsFileDialogsLeaveNoSettingsBehind)
+{
+    // The places where Qt keeps a user's settings, fresh for this run.
+    testsupport::TempFolder home, config;
+    const ScopedVariable homeVariable("HOME", home.path().string());
+    const ScopedVariable configVariable("XDG_CONFIG_HOME", config.path().string());
+    boardsim::Board board;
+    board.linkAs(ports.path(), 1);
+    file("script.csv", "0x70, 0x01\r\n");
+    // The command's dialog comes up once and is answered; no box follows.
+    const auto answered = [](MenuItem* TForm1::*command, std::function<void(QFileDialog&)> answer) {
+        return [command, answer](TForm1& f) {
+            const QtShowing seen = withQtDialogs([&] { userTrigger(*(f.*command)); }, answer);
+            EXPECT_EQ(seen.fileDialogs, 1);
+            EXPECT_EQ(seen.boxes, QStringList());
+        };
+    };
+
+    const int result = runProgram({
+        answered(&TForm1::Open1, cancel),
+        answered(&TForm1::Open1, typeAndAccept(QStringLiteral("script.csv"))),
+        answered(&TForm1::SaveRegisterDump, cancel),
+        answered(&TForm1::SaveRegisterDump, typeAndAccept(QStringLiteral("snapshot"))),
+        [&](TForm1& f) { userClick(*f.imgExit); },
+    });
+
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(board.codec(0x70), 0x01) << "the script ran";
+    EXPECT_EQ(contents(home.path()), std::vector<std::string>());
+    EXPECT_EQ(contents(config.path()), std::vector<std::string>());
+    // Nor anything in their stead beside the user's files.
+    EXPECT_EQ(contents(dir), (std::vector<std::string>{"script.csv", "snapshot.csv"}));
+}
+
+TEST_F(WholeProgram, ItsFileDialogsTakeNothingFromQtSettingsOfEarlierRuns)
+{
+    testsupport::TempFolder home, config, remembered;
+    const ScopedVariable homeVariable("HOME", home.path().string());
+    const ScopedVariable configVariable("XDG_CONFIG_HOME", config.path().string());
+    // What Qt would have written in an earlier run that showed a dialog.
+    const QString path = QString::fromStdString(remembered.path().string());
+    const QString folder = QUrl::fromLocalFile(path).toString();
+    const std::string settings = "[FileDialog]\nhistory=" + folder.toStdString() +
+                                 "\nlastVisited=" + folder.toStdString() + "\nshortcuts=" + folder.toStdString() +
+                                 "\nsidebarWidth=120\n";
+    std::ofstream(config.path() / "QtProject.conf", std::ios::binary) << settings;
+    boardsim::Board board;
+    board.linkAs(ports.path(), 1);
+
+    const auto look = [&](QFileDialog& dialog) {
+        EXPECT_FALSE(dialog.history().contains(path)) << dialog.history().join(' ').toStdString();
+        EXPECT_FALSE(dialog.sidebarUrls().contains(QUrl(folder)));
+        EXPECT_NE(dialog.directory().absolutePath(), path);
+        dialog.reject();
+    };
+
+    const int result = runProgram({
+        [&](TForm1& f) { EXPECT_EQ(withQtDialogs([&] { userTrigger(*f.Open1); }, look).fileDialogs, 1); },
+        [&](TForm1& f) { userClick(*f.imgExit); },
+    });
+
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(contents(config.path()), std::vector<std::string>{"QtProject.conf"});
+    EXPECT_EQ(testsupport::readFile(config.path() / "QtProject.conf"), settings) << "left as it was";
+    EXPECT_EQ(contents(home.path()), std::vector<std::string>());
 }
 
 TEST_F(WholeProgram, TakesNoArgumentsNotEvenQtsOwn)
