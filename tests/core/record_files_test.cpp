@@ -43,7 +43,7 @@ TEST(Snapshot, WithoutBoardEveryValueIsZero)
     std::string line;
     int reg = 0x40;
     while (std::getline(in, line)) {
-        char expected[16];
+        char expected[32];
         std::snprintf(expected, sizeof expected, "0x%02X, 0x00\r", reg++);
         EXPECT_EQ(line, expected);
     }
