@@ -25,8 +25,14 @@ std::string registerPairHint(int lowReg, int highReg)
 
 std::string fieldHint(int reg, int highBit, int lowBit)
 {
-    std::string bits = std::to_string(highBit);
-    if (highBit != lowBit)
-        bits += "-" + std::to_string(lowBit);
-    return registerHint(reg) + ", Bit" + bits;
+    // Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict overlap inside an
+    // inlined "-" + std::to_string(...).
+    std::string hint = registerHint(reg);
+    hint += ", Bit";
+    hint += std::to_string(highBit);
+    if (highBit != lowBit) {
+        hint += '-';
+        hint += std::to_string(lowBit);
+    }
+    return hint;
 }

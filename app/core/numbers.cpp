@@ -130,14 +130,31 @@ std::optional<long double> parseDecimal(std::string_view text)
     return value;
 }
 
+namespace {
+
+// Appended rather than joined with operator+: GCC 12 at -O3 reports a false -Wrestrict
+// overlap inside the inlined "'" + std::string(...) concatenation.
+std::string quotedWithTail(std::string_view text, std::string_view tail)
+{
+    std::string out;
+    out.reserve(text.size() + tail.size() + 2);
+    out += '\'';
+    out += text;
+    out += '\'';
+    out += tail;
+    return out;
+}
+
+} // namespace
+
 std::string integerConversionError(std::string_view text)
 {
-    return "'" + std::string(text) + "' is not a valid integer value";
+    return quotedWithTail(text, " is not a valid integer value");
 }
 
 std::string floatConversionError(std::string_view text)
 {
-    return "'" + std::string(text) + "' is not a valid floating point value";
+    return quotedWithTail(text, " is not a valid floating point value");
 }
 
 std::string toHex(uint32_t value, int minDigits)

@@ -34,6 +34,31 @@ protected:
         std::ofstream(path.toStdString(), std::ios::binary) << bytes;
     }
 
+    // Both saves to `link`, which leads to a device (1, 7) at `device`, are refused and leave
+    // the device and the link as they were.
+    void expectBothSavesRefused(const QString& link, const std::string& device)
+    {
+        TForm1& f = startOnline();
+        const Shown refused{Kind::Exception, QStringLiteral("Cannot create file \"%1\": Not a regular file.").arg(link),
+                            title};
+        f.WriteRegister(0x49, 0xFF);
+        dialogs.fileNames = {link, link};
+        dialogs.answers = {true, true};
+        {
+            // Where the device is the system's own, a save gone wrong must not reach it, even
+            // under root.
+            fs::permissions(dir, fs::perms::all);
+            const testsupport::OrdinaryFileAccess ordinary;
+            ASSERT_FALSE(ordinary.mayWriteIn("/dev"));
+            userClick(*f.imgSave);
+            userTrigger(*f.SaveRegisterDump);
+        }
+        EXPECT_EQ(dialogs.shown,
+                  (std::vector<Shown>{saveDialog, overwriteQuestion, refused, saveDialog, overwriteQuestion, refused}));
+        EXPECT_TRUE(testsupport::isCharNode(device, 1, 7));
+        EXPECT_TRUE(fs::is_symlink(link.toStdString()));
+    }
+
     testsupport::TempFolder folder;
     fs::path dir = folder.path();
 };
@@ -202,23 +227,20 @@ TEST_F(RecordFiles, AFailedSaveKeepsTheOldFileAndShowsWhyInTheExceptionBox)
 // node's place; both say why.
 TEST_F(RecordFiles, ASaveThroughALinkToADeviceLeavesTheDevice)
 {
-    TForm1& f = startOnline();
     const std::string node = (dir / "full").string();
-    ASSERT_TRUE(testsupport::makeCharNode(node, 1, 7));
+    if (!testsupport::makeCharNode(node, 1, 7) && testsupport::deviceNodeRefused())
+        GTEST_SKIP() << testsupport::deviceNodeNeedsRoot << "; ASaveThroughALinkToDevFullLeavesIt shows it for anyone";
+    ASSERT_TRUE(testsupport::isCharNode(node, 1, 7));
     fs::create_symlink("full", dir / "full.csv");
-    const Shown refused{Kind::Exception,
-                        QStringLiteral("Cannot create file \"%1\": Not a regular file.").arg(name("full.csv")), title};
-
-    f.WriteRegister(0x49, 0xFF);
-    dialogs.fileNames = {name("full.csv"), name("full.csv")};
-    dialogs.answers = {true, true};
-    userClick(*f.imgSave);
-    userTrigger(*f.SaveRegisterDump);
-    EXPECT_EQ(dialogs.shown, (std::vector<Shown>{saveDialog, overwriteQuestion, refused, saveDialog,
-                                                 overwriteQuestion, refused}));
-    EXPECT_TRUE(testsupport::isCharNode(node, 1, 7));
-    EXPECT_TRUE(fs::is_symlink(dir / "full.csv"));
+    expectBothSavesRefused(name("full.csv"), node);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << "no temporary file left";
+}
+
+TEST_F(RecordFiles, ASaveThroughALinkToDevFullLeavesIt)
+{
+    fs::create_symlink("/dev/full", dir / "full.csv");
+    expectBothSavesRefused(name("full.csv"), "/dev/full");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "no temporary file left";
 }
 
 TEST_F(RecordFiles, HistoryIsSavedAsTheMemoHoldsItAndClearedWithoutAQuestion)

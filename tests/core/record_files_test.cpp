@@ -44,7 +44,7 @@ TEST(Snapshot, WithoutBoardEveryValueIsZero)
     std::string line;
     int reg = 0x40;
     while (std::getline(in, line)) {
-        char expected[16];
+        char expected[32];
         std::snprintf(expected, sizeof expected, "0x%02X, 0x00\r", reg++);
         EXPECT_EQ(line, expected);
     }
@@ -182,15 +182,32 @@ bool isFifo(const std::string& path)
     return fs::is_fifo(fs::symlink_status(path));
 }
 
+// The node is a link to one of the system's devices, which exist on every machine.
+Node systemDevice(const char* name, const char* device, unsigned major, unsigned minor)
+{
+    return Node{name, [device](const std::string& p) { return ::symlink(device, p.c_str()) == 0; },
+                [device, major, minor](const std::string& p) {
+                    return fs::is_symlink(p) && fs::read_symlink(p) == device &&
+                           testsupport::isCharNode(device, major, minor);
+                }};
+}
+
 } // namespace
 
 TEST_P(SaveOntoNode, IsRefusedAndTheNodeStays)
 {
     const Node& n = GetParam();
     const std::string node = (dir / "node").string();
-    ASSERT_TRUE(n.make(node));
+    const bool made = n.make(node);
+    if (!made && testsupport::deviceNodeRefused())
+        GTEST_SKIP() << testsupport::deviceNodeNeedsRoot << "; LinkToNull and LinkToFull show it for anyone";
+    ASSERT_TRUE(made);
     fs::create_symlink("node", dir / "link.csv");
 
+    // Where the node is the system's own, a save gone wrong must not reach it, even under root.
+    fs::permissions(dir, fs::perms::all);
+    const testsupport::OrdinaryFileAccess ordinary;
+    ASSERT_FALSE(ordinary.mayWriteIn("/dev"));
     for (const std::string& path : {node, (dir / "link.csv").string()}) {
         SCOPED_TRACE(path);
         const FileWriteResult r = writeFileReplacing(path, "0x49, 0xFF\r\n");
@@ -211,6 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
              [](const std::string& p) { return testsupport::isCharNode(p, 1, 3); }},
         Node{"Full", [](const std::string& p) { return testsupport::makeCharNode(p, 1, 7); },
              [](const std::string& p) { return testsupport::isCharNode(p, 1, 7); }},
+        systemDevice("LinkToNull", "/dev/null", 1, 3),
+        systemDevice("LinkToFull", "/dev/full", 1, 7),
         Node{"Fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; }, isFifo},
         Node{"Socket",
              [](const std::string& p) {
@@ -252,6 +271,7 @@ struct Unreadable {
     const char* name;
     std::function<bool(const std::string& path)> make;
     const char* reason;
+    const char* at = nullptr; // where it already is, in place of a name in the test's folder
 };
 
 void PrintTo(const Unreadable& u, std::ostream* out)
@@ -269,7 +289,7 @@ const char* const tooLarge = "Cannot read file \"%s\": File too large";
 TEST_P(UnreadableScript, IsRefusedWithItsReason)
 {
     const Unreadable& u = GetParam();
-    const std::string path = (dir / "script.csv").string();
+    const std::string path = u.at ? u.at : (dir / "script.csv").string();
     // A FIFO that a wrong read would wait on gets fed, so the test ends.
     std::optional<testsupport::FedFifo> fifo;
     bool made = false;
@@ -279,6 +299,8 @@ TEST_P(UnreadableScript, IsRefusedWithItsReason)
         fifo.emplace(path, "0x46, 0x15\r\n");
         made = fifo->made();
     }
+    if (!made && testsupport::deviceNodeRefused())
+        GTEST_SKIP() << testsupport::deviceNodeNeedsRoot << "; DevNull shows it for anyone";
     ASSERT_TRUE(made);
     // Whatever stands there, the runner goes on to read it.
     EXPECT_TRUE(fileExists(path));
@@ -309,6 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
         Unreadable{"LinkToDevZero",
                    [](const std::string& p) { return ::symlink("/dev/zero", p.c_str()) == 0; }, notRegular},
         Unreadable{"NullNode", [](const std::string& p) { return testsupport::makeCharNode(p, 1, 3); }, notRegular},
+        Unreadable{"DevNull", [](const std::string&) { return true; }, notRegular, "/dev/null"},
         // Sparse: a size past the limit, nearly no disk.
         Unreadable{"PastTheLimit",
                    [](const std::string& p) {

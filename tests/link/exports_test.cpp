@@ -142,6 +142,13 @@ struct FaultCase {
     int status;
 };
 
+// What GoogleTest shows of a case (and CTest beside its name), in place of its raw bytes.
+void PrintTo(const FaultCase& c, std::ostream* out)
+{
+    static const char* const ops[] = {"read", "write", "command write"};
+    *out << ops[c.op] << ", status " << c.status;
+}
+
 class ExchangeFaults : public BoardTest, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(ExchangeFaults, GiveTheirStatus)

@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,13 @@ struct RequestCase {
     std::int32_t len;
     Bytes wire;
 };
+
+// What GoogleTest shows of a case (and CTest beside its name), in place of its raw bytes.
+void PrintTo(const RequestCase& c, std::ostream* out)
+{
+    *out << (c.read ? "read" : "write") << " entry " << c.index << " reg 0x" << std::hex << std::uppercase << c.reg
+         << std::dec << " len " << c.len;
+}
 
 class RequestLayout : public ::testing::TestWithParam<RequestCase> {};
 

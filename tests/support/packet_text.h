@@ -20,7 +20,11 @@ inline std::string packet(std::initializer_list<int> body)
     for (int b : bytes) {
         char hex[4];
         std::snprintf(hex, sizeof hex, "%02X", b);
-        text += (text.empty() ? "" : " ") + std::string(hex);
+        // Appended rather than joined with operator+, on which GCC 12 at -O3 gives a false
+        // -Wrestrict warning.
+        if (!text.empty())
+            text += ' ';
+        text += hex;
     }
     return text;
 }

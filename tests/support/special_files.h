@@ -1,4 +1,5 @@
-// Names that are there but are no regular file: FIFOs, device nodes, links to /dev/zero.
+// Names that are there but are no regular file: FIFOs, device nodes, links to /dev/zero;
+// and a way to keep a test that goes wrong from reaching the system's own devices.
 #pragma once
 
 #include <atomic>
@@ -6,6 +7,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <string>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/types.h>
@@ -62,11 +64,53 @@ private:
     std::thread writer_;
 };
 
-// A character device node like the system's /dev/null (1, 3) or /dev/full (1, 7). Needs root.
+// A character device node like the system's /dev/null (1, 3) or /dev/full (1, 7). Only root
+// may make one: others are refused with EPERM, left in errno (see deviceNodeRefused).
 inline bool makeCharNode(const std::string& path, unsigned major, unsigned minor)
 {
     return ::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(major, minor)) == 0;
 }
+
+// After a failed make: it failed only because this user may not make device nodes, and the
+// test is to be skipped with this reason.
+inline bool deviceNodeRefused()
+{
+    return errno == EPERM;
+}
+inline constexpr const char* deviceNodeNeedsRoot = "only root may make a device node (mknod: Operation not permitted)";
+
+// While in scope, the calling thread's file access is checked as the user nobody's when the
+// process runs as root (setfsuid drops root's file capabilities with it); otherwise nothing
+// changes. Under it a save that wrongly replaced what a link leads to cannot replace the
+// system's /dev/null or /dev/full, as it could under root: no ordinary user may write in
+// /dev. The test's own folder has to be open to that user (0777).
+class OrdinaryFileAccess {
+public:
+    OrdinaryFileAccess()
+    {
+        if (::geteuid() != 0)
+            return;
+        const unsigned nobody = 65534;
+        ::setfsgid(nobody);
+        ::setfsuid(nobody);
+        active_ = true;
+    }
+    ~OrdinaryFileAccess()
+    {
+        if (active_) {
+            ::setfsuid(0);
+            ::setfsgid(0);
+        }
+    }
+    OrdinaryFileAccess(const OrdinaryFileAccess&) = delete;
+    OrdinaryFileAccess& operator=(const OrdinaryFileAccess&) = delete;
+
+    // Checked with the thread's own file-access ids, as a save would be.
+    static bool mayWriteIn(const char* folder) { return ::faccessat(AT_FDCWD, folder, W_OK, AT_EACCESS) == 0; }
+
+private:
+    bool active_ = false;
+};
 
 inline bool isCharNode(const std::string& path, unsigned major, unsigned minor)
 {
