@@ -2,21 +2,18 @@
 // give back, and that they never read a file to show it. A timer answers
 // each dialog once it is up, as a user would.
 
+#include "qt_file_dialogs.h"
 #include "temp_folder.h"
 #include "dialogs.h"
 #include "qt_print.h"
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QSettings>
-#include <QTimer>
 #include <QUrl>
 
 #include <fstream>
@@ -72,36 +69,19 @@ protected:
     Seen show(FileDialog& dialog, bool& chosen, const std::function<void(QFileDialog&)>& answer)
     {
         Seen seen;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                seen.qtBoxes << box->text();
-                box->done(QMessageBox::Ok);
-            } else if (auto* qt = qobject_cast<QFileDialog*>(modal)) {
-                if (seen.up) {
-                    qt->reject();
-                    return;
-                }
-                seen.up = true;
-                seen.folder = qt->directory().absolutePath();
-                seen.name = qt->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
-                answer(*qt);
-            }
-        });
-        poll.start(1);
-        chosen = dialog.execute();
+        const testsupport::QtShowing showing = testsupport::answerQtDialogs(
+            [&] { chosen = dialog.execute(); },
+            [&](QFileDialog& qt) {
+                seen.folder = qt.directory().absolutePath();
+                seen.name = qt.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+                answer(qt);
+            });
+        seen.up = showing.fileDialogs > 0;
+        seen.qtBoxes = showing.boxes;
         return seen;
     }
 
-    // Types `name` into the file name box and clicks Open or Save.
-    static std::function<void(QFileDialog&)> type(const QString& name)
-    {
-        return [name](QFileDialog& qt) {
-            qt.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
-            clickAccept(qt);
-        };
-    }
+    static std::function<void(QFileDialog&)> type(const QString& name) { return testsupport::typeAndAccept(name); }
 
     // Shows every file, picks `name` among them and clicks Open or Save.
     static std::function<void(QFileDialog&)> pickAmongAllFiles(const QString& name)
@@ -111,16 +91,8 @@ protected:
                 if (filter.endsWith(QLatin1String("(*)")))
                     qt.selectNameFilter(filter);
             qt.selectFile(name);
-            clickAccept(qt);
+            testsupport::clickAccept(qt);
         };
-    }
-
-    static void clickAccept(QFileDialog& qt)
-    {
-        auto* buttons = qt.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-        for (QAbstractButton* button : buttons->buttons())
-            if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
-                button->click();
     }
 
     static FileDialog openDialog() { return {FileDialog::Kind::Open, QStringLiteral("OpenDialog1"), csv("All Files"), "csv"}; }

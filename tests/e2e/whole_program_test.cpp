@@ -4,6 +4,7 @@
 // needs a process of its own: the entry keeps its windows in globals.
 
 #include "packet_text.h"
+#include "qt_file_dialogs.h"
 #include "temp_folder.h"
 #include "entry.h"
 #include "main.h"
@@ -16,12 +17,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QLineEdit>
-#include <QMessageBox>
 #include <QStyle>
 #include <QThread>
 #include <QTimer>
@@ -150,38 +147,14 @@ std::vector<std::string> contents(const fs::path& folder)
     return names;
 }
 
-// What a user met while the action ran with Qt's own dialogs and boxes.
-struct QtShowing {
-    int fileDialogs = 0;
-    QStringList boxes; // noted and closed with OK
-};
+using testsupport::QtShowing;
+using testsupport::typeAndAccept;
 
-// Runs the action with Qt's dialogs in place of the recorder. `answer` acts
-// on each file dialog as it comes up; should the dialog stay up after that,
-// the user gives up and cancels it.
+// Runs the action with Qt's dialogs in place of the recorder; see answerQtDialogs.
 QtShowing withQtDialogs(const std::function<void()>& action, const std::function<void(QFileDialog&)>& answer)
 {
-    QtShowing seen;
-    QFileDialog* answered = nullptr;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            seen.boxes << box->text();
-            box->done(QMessageBox::Ok);
-        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-            if (dialog == answered) {
-                dialog->reject();
-                return;
-            }
-            answered = dialog;
-            ++seen.fileDialogs;
-            answer(*dialog);
-        }
-    });
-    poll.start(1);
     Dialogs* recorder = setDialogs(nullptr);
-    action();
+    const QtShowing seen = testsupport::answerQtDialogs(action, answer);
     setDialogs(recorder);
     return seen;
 }
@@ -189,18 +162,6 @@ QtShowing withQtDialogs(const std::function<void()>& action, const std::function
 void cancel(QFileDialog& dialog)
 {
     dialog.reject();
-}
-
-// Types the name and clicks Open or Save.
-std::function<void(QFileDialog&)> typeAndAccept(const QString& name)
-{
-    return [name](QFileDialog& dialog) {
-        dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
-        auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-        for (QAbstractButton* button : buttons->buttons())
-            if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
-                button->click();
-    };
 }
 
 class WholeProgram : public ::testing::Test {
