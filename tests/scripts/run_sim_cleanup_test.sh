@@ -20,10 +20,12 @@ ln -s "$boardsim" "$tree/build/bin/board-sim"
 # which stops at once, is gone first.
 cat > "$tree/build/bin/Vexo5120A" <<'STUB'
 #!/usr/bin/env bash
-echo "$TOLLAN_PORT_DIR" > "$STUB_RECORD.tmp" && mv "$STUB_RECORD.tmp" "$STUB_RECORD"
-[ "$STUB_MODE" = close ] && exit 0
+note() { echo "$TOLLAN_PORT_DIR" > "$STUB_RECORD.tmp" && mv "$STUB_RECORD.tmp" "$STUB_RECORD"; }
+[ "$STUB_MODE" = close ] && { note; exit 0; }
 sleep 60 &
 for s in INT HUP TERM; do trap "kill $!; sleep 0.3; trap - $s; kill -$s \$\$" $s; done
+# Noted only now that the traps are set: a signal sent on seeing the note must find them.
+note
 wait
 STUB
 chmod +x "$tree/tools/install-deps.sh" "$work/path/cmake" "$tree/build/bin/Vexo5120A"
