@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 
@@ -98,22 +99,26 @@ fs::path scratchDir(const char* name)
 
 TEST(Program, PrintsPathLinksLogsRequestsAndStopsOnSignal)
 {
-    fs::path dir = scratchDir("board-sim-prog");
-    Program prog({"--link", dir.string(), "--port", "3"});
-    auto path = prog.line();
-    ASSERT_TRUE(path);
-    EXPECT_EQ(fs::read_symlink(dir / "COM3"), *path);
+    // Ctrl-C, a plain kill, and the terminal it runs in closing.
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(::strsignal(sig));
+        fs::path dir = scratchDir("board-sim-prog");
+        Program prog({"--link", dir.string(), "--port", "3"});
+        auto path = prog.line();
+        ASSERT_TRUE(path);
+        EXPECT_EQ(fs::read_symlink(dir / "COM3"), *path);
 
-    Host host((dir / "COM3").string());
-    ASSERT_TRUE(host.isOpen());
-    EXPECT_EQ(host.exchange(kProbe, 9).size(), 9u);
-    auto logged = prog.line();
-    ASSERT_TRUE(logged);
-    EXPECT_NE(logged->find("1E 03 8F 00 FF 01 AF"), std::string::npos) << *logged;
+        Host host((dir / "COM3").string());
+        ASSERT_TRUE(host.isOpen());
+        EXPECT_EQ(host.exchange(kProbe, 9).size(), 9u);
+        auto logged = prog.line();
+        ASSERT_TRUE(logged);
+        EXPECT_NE(logged->find("1E 03 8F 00 FF 01 AF"), std::string::npos) << *logged;
 
-    EXPECT_EQ(prog.stop(SIGINT), 0);
-    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "COM3")));
-    fs::remove_all(dir);
+        EXPECT_EQ(prog.stop(sig), 0);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "COM3")));
+        fs::remove_all(dir);
+    }
 }
 
 TEST(Program, QuietAndPacedRunLogsNothingAndTakesLineTime)

@@ -18,7 +18,7 @@ void usage(std::FILE* to)
 {
     std::fprintf(to, "usage: board-sim [--link DIR [--port N]] [--paced] [--quiet]\n"
                      "\n"
-                     "Runs a simulated board on a pseudo-terminal until SIGINT or SIGTERM.\n"
+                     "Runs a simulated board on a pseudo-terminal until SIGINT, SIGTERM or SIGHUP.\n"
                      "The first line of output is the device path; then one line per request.\n"
                      "\n"
                      "  --link DIR  also make the symbolic link DIR/COMn to the device\n"
@@ -80,6 +80,8 @@ int main(int argc, char** argv)
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
+    // The terminal it was started from closing ends it too, and the link must go with it.
+    sigaddset(&stopSignals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     try {
