@@ -8,6 +8,7 @@
 #include "core/library_version.h"
 #include "forms.h"
 #include "splash.h"
+#include "stop_signals.h"
 
 #include <QPlainTextEdit>
 
@@ -80,6 +81,7 @@ bool TForm1::bindLibrary()
         return false;
     }
     entryPoints = entries;
+    releaseOnStopSignal(entryPoints.closeProc);
     if (!vexo::libraryVersionAccepted(entryPoints.getVerProc())) {
         hideSplash();
         dialogs().error(QStringLiteral("Invalid DLL.\nPlease update DLL module."), QStringLiteral("DLL error"));
@@ -148,6 +150,7 @@ void TForm1::FormClose()
     if (!libraryHandle)
         return;
     entryPoints.closeProc();
+    releaseOnStopSignal(nullptr);
     BoardLibrary::unload(libraryHandle);
     // Nothing may call into the unloaded library afterwards.
     libraryHandle = nullptr;
