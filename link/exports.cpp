@@ -10,17 +10,32 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <pthread.h>
 #include <unistd.h>
 
 #include "exchange.h"
 #include "packet.h"
 #include "port_name.h"
+#include "serial.h"
 
 namespace {
 
 DeviceEntry deviceTableCopy[deviceCount];
 
 bool validIndex(int32_t index) { return index >= 0 && index < deviceCount; }
+
+// One export at a time. Callers use one thread, but `_close` may also come from another (a
+// program that is being stopped), at any moment; it interrupts the serial layer so that the
+// call under way ends soon, waits for it, and only then lets the port go.
+pthread_mutex_t callLock = PTHREAD_MUTEX_INITIALIZER;
+
+class Call {
+public:
+    Call() { pthread_mutex_lock(&callLock); }
+    ~Call() { pthread_mutex_unlock(&callLock); }
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+};
 
 // With TOLLAN_DEBUG=1 in the environment (any value but empty or 0), each port that _init
 // tries gets one line on standard error saying what became of it; otherwise nothing is
@@ -42,8 +57,16 @@ void trace(const char* device, const char* what, const char* detail = nullptr)
 
 void traceOpenFailure(const char* device, int why)
 {
-    if (why == EWOULDBLOCK || why == EBUSY) {
+    // The lock of another search, or of any program that takes it.
+    if (why == EWOULDBLOCK) {
         trace(device, "held by another program");
+        return;
+    }
+    // The driver turns the open away while the line is in exclusive mode, which lasts until
+    // every descriptor on it is closed: a pseudo-terminal's until its other side closes too.
+    if (why == EBUSY) {
+        trace(device, "in exclusive use: another program has it open in exclusive mode, "
+                      "or one ended without letting it go");
         return;
     }
     char text[256];
@@ -84,6 +107,12 @@ bool tryPort(int n)
     std::uint8_t answer[3];
     tollan::buildProbe(request);
     int status = tollan::readExchange(request, answer, sizeof answer);
+    if (status != readOk && tollan::serial::interrupted()) {
+        if (tracing())
+            trace(device, "probe cut short: the library is closing");
+        tollan::closePort();
+        return false;
+    }
     if (tracing())
         trace(device, probeOutcome(status));
     if (status == readOk)
@@ -122,6 +151,7 @@ int32_t _init(int32_t port, const DeviceEntry* table)
     // or not, and the table copy as they are.
     if (table == nullptr)
         return portNone;
+    Call call;
     std::memcpy(deviceTableCopy, table, sizeof deviceTableCopy);
     int32_t result;
     if (port == portKeep) {
@@ -130,13 +160,14 @@ int32_t _init(int32_t port, const DeviceEntry* table)
         tollan::closePort();
         result = portNone;
         if (port == portSearch) {
-            for (int n = 1; n <= portCount; ++n) {
+            // A `_close` from another thread ends the search where it is.
+            for (int n = 1; n <= portCount && !tollan::serial::interrupted(); ++n) {
                 if (tryPort(n)) {
                     result = n;
                     break;
                 }
             }
-        } else if (tryPort(port)) {
+        } else if (!tollan::serial::interrupted() && tryPort(port)) {
             result = port;
         }
         if (result == portNone)
@@ -148,13 +179,20 @@ int32_t _init(int32_t port, const DeviceEntry* table)
 
 int32_t _close(void)
 {
-    if (!tollan::portOpen())
-        return 0;
-    return tollan::closePort() ? 1 : 0;
+    tollan::serial::beginInterruption();
+    int32_t result = 0;
+    {
+        Call call;
+        if (tollan::portOpen())
+            result = tollan::closePort() ? 1 : 0;
+        tollan::serial::endInterruption();
+    }
+    return result;
 }
 
 int32_t _readData(int32_t index, int32_t reg, uint8_t* dest, int32_t len)
 {
+    Call call;
     // Out-of-range arguments would reach past the caller's buffers or the table: refuse
     // them before anything is sent.
     if (!validIndex(index) || len < 0 || len > 255 || (len > 0 && dest == nullptr))
@@ -171,6 +209,7 @@ int32_t _readData(int32_t index, int32_t reg, uint8_t* dest, int32_t len)
 
 int32_t _writeData(int32_t index, int32_t reg, const uint8_t* src, int32_t len)
 {
+    Call call;
     if (!validIndex(index) || len < 0)
         return writeRequestNotSent;
     const DeviceEntry& entry = deviceTableCopy[index];

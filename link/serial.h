@@ -42,6 +42,14 @@ void purge(int fd);
 // the close call succeeded.
 bool close(int fd);
 
+// Another thread can cut short what this layer waits for: from beginInterruption until the
+// matching endInterruption, read calls and writes fail at once, and those already waiting
+// fail within interruptionCheck, as on a line that failed. Interruptions may overlap.
+inline constexpr std::chrono::milliseconds interruptionCheck{10};
+void beginInterruption();
+void endInterruption();
+bool interrupted();
+
 // Every ioctl the layer makes goes through this hook, so tests can watch and answer the
 // driver requests; null (the default) calls ::ioctl.
 using IoctlHook = int (*)(int fd, unsigned long request, void* arg);

@@ -1,5 +1,7 @@
 #include "serial.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/serial.h>
@@ -23,6 +25,14 @@ int Deadline::pollTimeout() const
 namespace {
 
 IoctlHook ioctlHook = nullptr;
+
+std::atomic<int> interruptions{0};
+
+// Waits in slices, so that an interruption from another thread is seen soon.
+int pollSlice(const Deadline& deadline)
+{
+    return std::min(deadline.pollTimeout(), static_cast<int>(interruptionCheck.count()));
+}
 
 int control(int fd, unsigned long request, void* arg)
 {
@@ -66,12 +76,13 @@ void giveBackLowLatency(int fd)
     int* slot = fd >= 0 ? lowLatencySlot(fd) : nullptr;
     if (!slot)
         return;
-    *slot = -1;
     serial_struct info{};
-    if (control(fd, TIOCGSERIAL, &info) != 0)
-        return;
-    info.flags &= ~ASYNC_LOW_LATENCY;
-    control(fd, TIOCSSERIAL, &info);
+    if (control(fd, TIOCGSERIAL, &info) == 0) {
+        info.flags &= ~ASYNC_LOW_LATENCY;
+        control(fd, TIOCSSERIAL, &info);
+    }
+    // Freed only now: the descriptor is about to be closed, and its number may come back.
+    *slot = -1;
 }
 
 bool configure(int fd)
@@ -134,6 +145,8 @@ long readCall(int fd, std::uint8_t* buf, std::size_t n)
     std::size_t got = 0;
     Deadline deadline(readCallTime);
     while (got < n) {
+        if (interrupted())
+            return -1;
         ssize_t r = ::read(fd, buf + got, n - got);
         if (r > 0) {
             got += static_cast<std::size_t>(r);
@@ -145,7 +158,7 @@ long readCall(int fd, std::uint8_t* buf, std::size_t n)
             continue;
         if (errno != EAGAIN)
             return -1;
-        int timeout = deadline.pollTimeout();
+        int timeout = pollSlice(deadline);
         if (timeout == 0)
             break;
         pollfd p{fd, POLLIN, 0};
@@ -168,6 +181,8 @@ bool write(int fd, const std::uint8_t* buf, std::size_t n)
     std::size_t done = 0;
     Deadline deadline(writeConstant + writePerByte * static_cast<long>(n));
     while (done < n) {
+        if (interrupted())
+            return false;
         ssize_t w = ::write(fd, buf + done, n - done);
         if (w > 0) {
             done += static_cast<std::size_t>(w);
@@ -177,7 +192,7 @@ bool write(int fd, const std::uint8_t* buf, std::size_t n)
             continue;
         if (w < 0 && errno != EAGAIN)
             return false;
-        int timeout = deadline.pollTimeout();
+        int timeout = pollSlice(deadline);
         if (timeout == 0)
             return false;
         pollfd p{fd, POLLOUT, 0};
@@ -201,6 +216,21 @@ bool close(int fd)
     giveBackLowLatency(fd);
     control(fd, TIOCNXCL, nullptr);
     return ::close(fd) == 0;
+}
+
+void beginInterruption()
+{
+    interruptions.fetch_add(1);
+}
+
+void endInterruption()
+{
+    interruptions.fetch_sub(1);
+}
+
+bool interrupted()
+{
+    return interruptions.load() > 0;
 }
 
 void setIoctlHook(IoctlHook hook)

@@ -1,7 +1,10 @@
 /* Board link library: the five entry points the control program binds at run time.
  *
  * Every int is 32 bits; the caller owns every buffer and the library touches it only
- * during the call. Failures are status numbers, never exceptions. Call from one thread. */
+ * during the call. Failures are status numbers, never exceptions. Call from one thread;
+ * _close alone may also be called from another thread at any moment (not from a signal
+ * handler): it cuts short the call under way there, which then fails or finds no board,
+ * waits for it to end and lets the port go. */
 #ifndef TOLLAN_H
 #define TOLLAN_H
 

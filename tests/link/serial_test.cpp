@@ -11,6 +11,7 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -151,6 +152,32 @@ TEST_F(SerialOpen, SeveralLinesEachGetTheirFlagsBack)
     EXPECT_EQ(b_.flags(), otherFlags | lowLatency) << "still open";
     EXPECT_TRUE(tollan::serial::close(second));
     EXPECT_EQ(b_.flags(), otherFlags);
+}
+
+// A read call waiting on a quiet line gives 0 once its time is up; an interruption from
+// another thread makes it fail instead, and while one lasts nothing is written.
+TEST_F(SerialOpen, AnInterruptionCutsShortTheWaitsAndSendsNothing)
+{
+    const int fd = tollan::serial::open(a_.path.c_str());
+    ASSERT_GE(fd, 0);
+    std::uint8_t reply[2];
+    long got = -2;
+    std::thread reader([&] { got = tollan::serial::readCall(fd, reply, sizeof reply); });
+    tollan::serial::beginInterruption();
+    reader.join();
+    EXPECT_EQ(got, -1);
+    const std::uint8_t request[2] = {0x1E, 0x02};
+    EXPECT_FALSE(tollan::serial::write(fd, request, sizeof request));
+    tollan::serial::endInterruption();
+
+    std::uint8_t seen[4];
+    ::fcntl(a_.master, F_SETFL, O_NONBLOCK);
+    EXPECT_EQ(::read(a_.master, seen, sizeof seen), -1) << "a request went out while interrupted";
+    EXPECT_TRUE(tollan::serial::write(fd, request, sizeof request));
+    EXPECT_EQ(::read(a_.master, seen, sizeof seen), 2);
+    EXPECT_EQ(::write(a_.master, request, sizeof request), 2);
+    EXPECT_EQ(tollan::serial::readCall(fd, reply, sizeof reply), 2);
+    EXPECT_TRUE(tollan::serial::close(fd));
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <fstream>
+#include <linux/capability.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,26 +83,21 @@ TEST_F(SearchTrace, NothingIsWrittenWithoutItAndNoFileIsMade)
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
-// A user outside the serial devices' group sees why; root opens everything, so only others
-// can see this one.
-// Root may open any device, so under root the port is tried by a child that has become an
-// ordinary user.
-TEST_F(SearchTrace, APortWithoutPermissionSaysSo)
+// What a search of one port writes to standard error when made by a child process that
+// first runs `become`; a child that could not become what it should exits with 2.
+std::string traceOfChild(int port, bool (*become)())
 {
-    ::chmod(ports_.path().c_str(), 0755);
-    ::chmod(ports_.com(4).c_str(), 0);
     ::setenv("TOLLAN_DEBUG", "1", 1);
     int out[2];
-    ASSERT_EQ(::pipe(out), 0);
+    EXPECT_EQ(::pipe(out), 0);
     const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
+    EXPECT_GE(child, 0);
     if (child == 0) {
         ::dup2(out[1], STDERR_FILENO);
-        const uid_t nobody = 65534;
-        if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0))
+        if (!become())
             ::_exit(2);
         auto table = defaultTable();
-        ::_exit(lib().initProc(4, table.data()) == portNone ? 0 : 1);
+        ::_exit(Library::get().initProc(port, table.data()) == portNone ? 0 : 1);
     }
     ::close(out[1]);
     std::string written;
@@ -112,9 +110,46 @@ TEST_F(SearchTrace, APortWithoutPermissionSaysSo)
     }
     ::close(out[0]);
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return written;
+}
+
+// A user outside the serial devices' group sees why. Root may open any device, so under
+// root the port is tried by a child that has become an ordinary user.
+TEST_F(SearchTrace, APortWithoutPermissionSaysSo)
+{
+    ::chmod(ports_.path().c_str(), 0755);
+    ::chmod(ports_.com(4).c_str(), 0);
+    const std::string written = traceOfChild(4, [] {
+        const uid_t nobody = 65534;
+        return ::geteuid() != 0 || (::setgid(nobody) == 0 && ::setuid(nobody) == 0);
+    });
     EXPECT_EQ(written, "Tollan: " + ports_.com(4) + ": cannot open: Permission denied\n");
+}
+
+// A line in exclusive mode is refused by the driver itself, whether a program holds it that
+// way or one ended without letting it go; no lock is involved, so it is not told as held.
+// Root opens such a line all the same, so under root the child gives up that privilege.
+TEST_F(SearchTrace, APortInExclusiveModeIsToldApartFromAHeldOne)
+{
+    boardsim::Board exclusive;
+    exclusive.linkAs(ports_.path(), 7);
+    const int keeper = ::open(ports_.com(7).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(keeper, 0);
+    ASSERT_EQ(::ioctl(keeper, TIOCEXCL), 0);
+    const std::string written = traceOfChild(7, [] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2]{};
+        if (::syscall(SYS_capget, &header, data) != 0)
+            return false;
+        data[CAP_TO_INDEX(CAP_SYS_ADMIN)].effective &= ~CAP_TO_MASK(CAP_SYS_ADMIN);
+        return ::syscall(SYS_capset, &header, data) == 0;
+    });
+    ::close(keeper);
+    EXPECT_EQ(written, "Tollan: " + ports_.com(7) +
+                           ": in exclusive use: another program has it open in exclusive mode, "
+                           "or one ended without letting it go\n");
 }
 
 }  // namespace
