@@ -5,9 +5,8 @@
 
 int main(int argc, char* argv[])
 {
-    ApplicationArguments arguments(argc, argv);
-    blockStopSignals();
-    QApplication application(arguments.count(), arguments.values());
     catchStopSignals();
+    ApplicationArguments arguments(argc, argv);
+    QApplication application(arguments.count(), arguments.values());
     return runApplication();
 }

@@ -93,13 +93,13 @@ bool TForm1::bindLibrary()
 int32_t TForm1::writeInterfaceRegister(int32_t reg, uint8_t value)
 {
     uint8_t buffer[1] = {value};
-    return entryPoints.writeDataProc(deviceInterface, reg, buffer, 1);
+    return callLibrary(entryPoints.writeDataProc, deviceInterface, reg, buffer, 1);
 }
 
 bool TForm1::findBoard()
 {
     suppressDeviceWrite = true;
-    portNumber = entryPoints.initProc(portSearch, deviceTable);
+    portNumber = callLibrary(entryPoints.initProc, portSearch, deviceTable);
     // Written with or without a board: without one, both failures show.
     auto setUp = [this](int32_t reg, uint8_t value) {
         if (writeInterfaceRegister(reg, value) != writeOk)
@@ -149,7 +149,7 @@ void TForm1::FormClose()
 {
     if (!libraryHandle)
         return;
-    entryPoints.closeProc();
+    callLibrary(entryPoints.closeProc);
     releaseOnStopSignal(nullptr);
     BoardLibrary::unload(libraryHandle);
     // Nothing may call into the unloaded library afterwards.
@@ -165,7 +165,7 @@ void TForm1::WriteRegister(int32_t reg, uint32_t value)
     uint8_t buffer[10] = {};
     buffer[0] = static_cast<uint8_t>(value);
     if (!suppressDeviceWrite) {
-        const int32_t status = entryPoints.writeDataProc(deviceCodec, reg, buffer, 1);
+        const int32_t status = callLibrary(entryPoints.writeDataProc, deviceCodec, reg, buffer, 1);
         if (status != writeOk)
             dialogs().message(text(vexo::writeErrorText(status)));
     }
@@ -180,7 +180,7 @@ uint8_t TForm1::ReadRegister(int32_t reg)
     if (portNumber == portNone)
         return 0;
     uint8_t buffer[10] = {};
-    const int32_t status = entryPoints.readDataProc(deviceCodec, reg, buffer, 1);
+    const int32_t status = callLibrary(entryPoints.readDataProc, deviceCodec, reg, buffer, 1);
     if (status != readOk)
         dialogs().message(text(vexo::readErrorText(status)));
     // A failed read leaves the buffer as it was.
@@ -192,7 +192,7 @@ void TForm1::WriteReceiverWord(int32_t address, uint16_t word)
     if (!libraryHandle)
         return;
     uint8_t buffer[2] = {static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word)};
-    const int32_t status = entryPoints.writeDataProc(deviceReceiver, address, buffer, 2);
+    const int32_t status = callLibrary(entryPoints.writeDataProc, deviceReceiver, address, buffer, 2);
     if (status != writeOk)
         dialogs().message(text(vexo::receiverWriteErrorText(status)));
 }
@@ -218,7 +218,7 @@ void TForm1::selectInterface(MenuItem* item, bool iic)
         return;
     // The open port stays; the board only learns the new table. Failures
     // are not reported here.
-    entryPoints.initProc(portKeep, deviceTable);
+    callLibrary(entryPoints.initProc, portKeep, deviceTable);
     writeInterfaceRegister(interfaceSetupRegister, 1);
     writeInterfaceRegister(busSelectRegister, iic ? 1 : 0);
 }

@@ -4,9 +4,11 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 #include "core/register_image.h"
 
@@ -25,6 +27,21 @@ std::string failure(const std::string& what, const std::string& path, int error)
 }
 
 const std::string notRegular = "Not a regular file";
+
+// The temporary files of the saves under way. A temporary file is made and registered, and
+// renamed and forgotten, under the lock, so that a stop finds each one that exists.
+struct UnfinishedSaves {
+    std::mutex lock;
+    std::vector<std::string> temporaries;
+    bool abandoned = false;
+};
+
+UnfinishedSaves& unfinishedSaves()
+{
+    // Never destroyed: a stop may come while the program's statics are going.
+    static auto* saves = new UnfinishedSaves;
+    return *saves;
+}
 
 bool writeAll(int fd, std::string_view bytes)
 {
@@ -125,16 +142,23 @@ FileWriteResult writeFileReplacing(const std::string& path, std::string_view byt
     // A short name of its own, so that a target name near the length limit
     // still gets a temporary file.
     const std::string folder = folderOf(real);
+    UnfinishedSaves& saves = unfinishedSaves();
     std::string temp;
     int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder + "/.vexo-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return {false, failure("Cannot create file", path, errno)};
+    {
+        std::lock_guard lock(saves.lock);
+        if (saves.abandoned)
+            return {false, failure("Cannot create file", path, ECANCELED)};
+        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+            temp = folder + "/.vexo-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+            fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0 && errno != EEXIST)
+                return {false, failure("Cannot create file", path, errno)};
+        }
+        if (fd < 0)
+            return {false, failure("Cannot create file", path, EEXIST)};
+        saves.temporaries.push_back(temp);
     }
-    if (fd < 0)
-        return {false, failure("Cannot create file", path, EEXIST)};
 
     int error = 0;
     if (targetExists && ::fchmod(fd, target.st_mode & 07777) != 0)
@@ -145,14 +169,31 @@ FileWriteResult writeFileReplacing(const std::string& path, std::string_view byt
         error = errno;
     if (::close(fd) != 0 && error == 0)
         error = errno;
-    if (error == 0 && ::rename(temp.c_str(), real.c_str()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(temp.c_str());
-        return {false, failure("Cannot write file", path, error)};
+    {
+        std::lock_guard lock(saves.lock);
+        // Abandoned meanwhile, the temporary file is gone and the target stays as it was.
+        if (error == 0 && saves.abandoned)
+            error = ECANCELED;
+        if (error == 0 && ::rename(temp.c_str(), real.c_str()) != 0)
+            error = errno;
+        if (error != 0)
+            ::unlink(temp.c_str());
+        std::erase(saves.temporaries, temp);
     }
+    if (error != 0)
+        return {false, failure("Cannot write file", path, error)};
     syncFolder(folder);
     return {true, {}};
+}
+
+void abandonUnfinishedSaves()
+{
+    UnfinishedSaves& saves = unfinishedSaves();
+    std::lock_guard lock(saves.lock);
+    saves.abandoned = true;
+    for (const std::string& temp : saves.temporaries)
+        ::unlink(temp.c_str());
+    saves.temporaries.clear();
 }
 
 bool fileExists(const std::string& path)

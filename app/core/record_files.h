@@ -43,6 +43,11 @@ struct FileWriteResult {
 // short at commit as success.
 FileWriteResult writeFileReplacing(const std::string& path, std::string_view bytes);
 
+// For a program that is being stopped, from any thread: removes the temporary file of each
+// save under way, whose target keeps its old content, and makes every later save fail
+// without touching its target.
+void abandonUnfinishedSaves();
+
 // A file of that name exists: anything but a folder, through symbolic links.
 bool fileExists(const std::string& path);
 

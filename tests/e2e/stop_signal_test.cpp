@@ -1,19 +1,22 @@
-// The program itself, started as from a terminal against a simulated board and
-// ended there by Ctrl-C, kill or the terminal closing: it ends as a signalled
-// program does, and leaves the board's line as it found it.
+// The program ended by Ctrl-C, kill or the terminal closing: it ends as a
+// signalled program does, and leaves the board's line as it found it, whatever
+// it was doing when the signal came and whichever thread the signal reached.
 
-#include "packet_text.h"
-#include "temp_folder.h"
+#include "whole_program.h"
 
-#include "board_sim.h"
-#include "port_folder.h"
+#include "stop_signals.h"
 
-#include <gtest/gtest.h>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,12 +24,60 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 extern char** environ;
 
 namespace {
+
+// A stop signal sent to the program by itself at a chosen moment: after the
+// driver request `stopAfterRequest`, or as a save's temporary file is flushed.
+// The thread that sent it then goes on slowly, as it would behind a USB round
+// trip or a slow disk, while the signal is handled.
+std::atomic<unsigned long> stopAfterRequest{0};
+std::atomic<bool> stopAtSaveFlush{false};
+
+void stopHereAndGoOnSlowly()
+{
+    ::kill(::getpid(), SIGTERM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+} // namespace
+
+// This executable's ioctl and fsync stand in for the C library's, for the
+// link library and the program alike.
+extern "C" int ioctl(int fd, unsigned long request, ...) noexcept
+{
+    va_list args;
+    va_start(args, request);
+    void* arg = va_arg(args, void*);
+    va_end(args);
+    const int result = static_cast<int>(::syscall(SYS_ioctl, fd, request, arg));
+    const int why = errno;
+    unsigned long armed = request;
+    if (request != 0 && stopAfterRequest.compare_exchange_strong(armed, 0))
+        stopHereAndGoOnSlowly();
+    errno = why;
+    return result;
+}
+
+extern "C" int fsync(int fd)
+{
+    char link[64];
+    char name[4096] = {};
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const bool temporary = ::readlink(link, name, sizeof name - 1) > 0 && std::strstr(name, "/.vexo-");
+    if (temporary && stopAtSaveFlush.exchange(false))
+        stopHereAndGoOnSlowly();
+    return static_cast<int>(::syscall(SYS_fsync, fd));
+}
+
+namespace {
+
+using namespace wholeprogram;
 
 using namespace std::chrono_literals;
 
@@ -90,6 +141,19 @@ void stopForGood(pid_t pid)
     ::waitpid(pid, nullptr, 0);
 }
 
+// The line is in exclusive mode: its driver turns away a new open, or, for
+// root, says so when asked.
+bool exclusive(const std::string& device)
+{
+    const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == EBUSY;
+    int on = 0;
+    EXPECT_EQ(::ioctl(fd, TIOCGEXCL, &on), 0);
+    ::close(fd);
+    return on != 0;
+}
+
 TEST(StopSignal, EndsTheProgramAndLeavesTheLineAsFound)
 {
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
@@ -112,12 +176,7 @@ TEST(StopSignal, EndsTheProgramAndLeavesTheLineAsFound)
         EXPECT_EQ(ended, sig) << "ended as a signalled program ends";
 
         // Exclusive mode left on would turn away the next start, for anyone but root.
-        const int fd = ::open(board.devicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        ASSERT_GE(fd, 0) << std::strerror(errno);
-        int exclusive = -1;
-        EXPECT_EQ(::ioctl(fd, TIOCGEXCL, &exclusive), 0);
-        EXPECT_EQ(exclusive, 0) << "the line was left in exclusive mode";
-        ::close(fd);
+        EXPECT_FALSE(exclusive(board.devicePath())) << "the line was left in exclusive mode";
     }
 }
 
@@ -149,6 +208,143 @@ TEST(StopSignal, OneIgnoredAtTheStartStaysIgnored)
     if (ended < 0)
         stopForGood(pid);
     EXPECT_EQ(ended, SIGTERM);
+}
+
+// The program run in this process, as its main() runs it, and stopped there.
+class StoppedProgram : public WholeProgram {
+protected:
+    // Runs the program in a child process of its own, with the stop signals
+    // caught as main() catches them; gives the signal that ended the child, 0
+    // for an exit, -1 for still running after a while.
+    int endedByInChild(const std::vector<Step>& steps)
+    {
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            catchStopSignals();
+            runProgram(steps);
+            ::_exit(0);
+        }
+        const int ended = endedBy(pid);
+        if (ended < 0)
+            stopForGood(pid);
+        return ended;
+    }
+
+    static Step exit()
+    {
+        return [](TForm1& f) { userClick(*f.imgExit); };
+    }
+};
+
+struct ThreadMask {
+    std::string name;
+    unsigned long long blocked = 0;
+};
+
+std::vector<ThreadMask> threadMasks()
+{
+    std::vector<ThreadMask> threads;
+    // Thread names are cut to 15 characters.
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+        ThreadMask thread;
+        std::getline(std::ifstream(task.path() / "comm"), thread.name);
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("SigBlk:", 0) == 0)
+                thread.blocked = std::stoull(line.substr(7), nullptr, 16);
+        threads.push_back(thread);
+    }
+    return threads;
+}
+
+bool blocksStopSignals(const ThreadMask& thread)
+{
+    const auto bit = [](int sig) { return 1ULL << (sig - 1); };
+    const unsigned long long all = bit(SIGINT) | bit(SIGTERM) | bit(SIGHUP);
+    return (thread.blocked & all) == all;
+}
+
+// No thread can be handed a stop signal to run a handler on, not even those
+// Qt starts later for its pool and its file dialogs: the one thread that waits
+// for the signals takes them.
+TEST_F(StoppedProgram, EveryThreadKeepsThemBlockedWhateverThreadsQtStarts)
+{
+    catchStopSignals();
+    boardsim::Board board;
+    board.linkAs(ports.path(), 1);
+    std::vector<ThreadMask> threads;
+    const int result = runProgram({
+        [&](TForm1& f) {
+            // A task done leaves its pool thread waiting for the next.
+            QSemaphore done;
+            QThreadPool::globalInstance()->start([&] { done.release(); });
+            done.acquire();
+            withQtDialogs([&] { userTrigger(*f.Open1); },
+                          [&](QFileDialog& dialog) {
+                              threads = threadMasks();
+                              dialog.reject();
+                          });
+        },
+        exit(),
+    });
+    EXPECT_EQ(result, 0);
+
+    // The waiting thread has them unblocked while it waits, as sigwaitinfo does.
+    std::vector<std::string> names;
+    for (const ThreadMask& thread : threads) {
+        names.push_back(thread.name);
+        if (thread.name != "stop signals") {
+            EXPECT_TRUE(blocksStopSignals(thread)) << thread.name << " blocks only " << std::hex << thread.blocked;
+        }
+    }
+    EXPECT_EQ(std::count(names.begin(), names.end(), "stop signals"), 1);
+    EXPECT_NE(std::find(names.begin(), names.end(), "Thread (pooled)"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "QFileInfoGather"), names.end());
+}
+
+// A signal while the library opens the board's port, between its driver
+// requests: the port is still let go, out of exclusive mode, and the program
+// ends by that signal.
+TEST_F(StoppedProgram, InTheMiddleOfThePortsOpenItStillLetsThePortGo)
+{
+    boardsim::Board board;
+    board.linkAs(ports.path(), 1);
+    const std::pair<unsigned long, const char*> moments[] = {
+        {TIOCEXCL, "after exclusive mode was set"},
+        {TIOCMBIS, "after DTR was raised"},
+    };
+    for (const auto& [request, moment] : moments) {
+        SCOPED_TRACE(moment);
+        stopAfterRequest = request;
+        EXPECT_EQ(endedByInChild({exit()}), SIGTERM);
+        EXPECT_FALSE(exclusive(board.devicePath())) << "the line was left in exclusive mode";
+    }
+    stopAfterRequest = 0;
+}
+
+// A signal while a snapshot is being saved over an older one: the older one
+// stays as it was, and the save's temporary file goes with the program.
+TEST_F(StoppedProgram, InTheMiddleOfASaveItLeavesNoTemporaryFile)
+{
+    boardsim::Board board;
+    board.linkAs(ports.path(), 1);
+    const std::string snapshot = file("snapshot.csv", "0x40, 0x00\r\n");
+    const int ended = endedByInChild({
+        [&](TForm1& f) {
+            dialogs.fileNames = {QString::fromStdString(snapshot)};
+            dialogs.answers = {true}; // overwrite
+            stopAtSaveFlush = true;
+            userTrigger(*f.SaveRegisterDump);
+        },
+        exit(),
+    });
+    EXPECT_EQ(ended, SIGTERM);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"snapshot.csv"});
+    EXPECT_EQ(testsupport::readFile(snapshot), "0x40, 0x00\r\n");
 }
 
 } // namespace
