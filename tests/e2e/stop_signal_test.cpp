@@ -210,6 +210,52 @@ TEST(StopSignal, OneIgnoredAtTheStartStaysIgnored)
     EXPECT_EQ(ended, SIGTERM);
 }
 
+// The simulated board as a program of its own, on COM1 of the port folder:
+// a process that forks must have no other thread, whose locks (the memory
+// allocator's among them) the child would inherit held.
+class BoardProcess {
+public:
+    explicit BoardProcess(const std::string& portFolder) : link_(portFolder + "/COM1")
+    {
+        char program[] = BOARD_SIM_PROGRAM;
+        char quiet[] = "--quiet";
+        char linkOption[] = "--link";
+        std::string folder = portFolder;
+        char* argv[] = {program, quiet, linkOption, folder.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn(&pid_, program, &actions, nullptr, argv, environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        for (auto end = std::chrono::steady_clock::now() + 10s; pid_ > 0 && std::chrono::steady_clock::now() < end;
+             std::this_thread::sleep_for(10ms)) {
+            std::error_code missing;
+            device_ = fs::read_symlink(link_, missing).string();
+            if (!device_.empty())
+                break;
+        }
+    }
+    ~BoardProcess()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    BoardProcess(const BoardProcess&) = delete;
+    BoardProcess& operator=(const BoardProcess&) = delete;
+
+    // The pseudo-terminal's path; empty when the board did not come up.
+    const std::string& devicePath() const { return device_; }
+
+private:
+    std::string link_;
+    std::string device_;
+    pid_t pid_ = -1;
+};
+
 // The program run in this process, as its main() runs it, and stopped there.
 class StoppedProgram : public WholeProgram {
 protected:
@@ -308,8 +354,8 @@ TEST_F(StoppedProgram, EveryThreadKeepsThemBlockedWhateverThreadsQtStarts)
 // ends by that signal.
 TEST_F(StoppedProgram, InTheMiddleOfThePortsOpenItStillLetsThePortGo)
 {
-    boardsim::Board board;
-    board.linkAs(ports.path(), 1);
+    const BoardProcess board(ports.path());
+    ASSERT_FALSE(board.devicePath().empty());
     const std::pair<unsigned long, const char*> moments[] = {
         {TIOCEXCL, "after exclusive mode was set"},
         {TIOCMBIS, "after DTR was raised"},
@@ -327,8 +373,8 @@ TEST_F(StoppedProgram, InTheMiddleOfThePortsOpenItStillLetsThePortGo)
 // stays as it was, and the save's temporary file goes with the program.
 TEST_F(StoppedProgram, InTheMiddleOfASaveItLeavesNoTemporaryFile)
 {
-    boardsim::Board board;
-    board.linkAs(ports.path(), 1);
+    const BoardProcess board(ports.path());
+    ASSERT_FALSE(board.devicePath().empty());
     const std::string snapshot = file("snapshot.csv", "0x40, 0x00\r\n");
     const int ended = endedByInChild({
         [&](TForm1& f) {
