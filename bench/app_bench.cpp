@@ -1,6 +1,7 @@
 // The control program against the simulated board: start-up to "Ready", a 1,000-line
 // register script, a refresh in which every bound control changes, and peak memory.
-// Prints figures; run by hand: build/bin/app_bench [start-ups]
+// Prints figures beside the targets, and whether each is met; run by hand:
+// build/bin/app_bench [start-ups]
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -382,9 +384,13 @@ StartUp startUpInChild(const std::string& self)
 }
 
 void row(const char* figure, const std::string& measured, const std::string& wire, const std::string& ratio,
-         const std::string& target)
+         const std::string& target, std::optional<bool> met = std::nullopt)
 {
-    std::printf("%-50s %16s %16s %7s   %s\n", figure, measured.c_str(), wire.c_str(), ratio.c_str(), target.c_str());
+    std::string line(256, '\0');
+    line.resize(static_cast<std::size_t>(std::snprintf(line.data(), line.size(), "%-50s %16s %16s %7s   %-36s %s",
+                                                       figure, measured.c_str(), wire.c_str(), ratio.c_str(),
+                                                       target.c_str(), met ? (*met ? "met" : "not met") : "")));
+    std::printf("%s\n", line.substr(0, line.find_last_not_of(' ') + 1).c_str());
 }
 
 std::string fmt(const char* format, double value)
@@ -485,7 +491,8 @@ int main(int argc, char** argv)
 
     row("figure", "measured", "wire", "ratio", "target");
     row(("start-up to Ready, paced (median of " + std::to_string(startUps) + ")").c_str(), fmt("%.1f ms", total),
-        fmt("%.1f ms", wire), fmt("%.2f", total / wire), fmt("<= %.1f ms (1.3 x wire + 500)", 1.3 * wire + 500));
+        fmt("%.1f ms", wire), fmt("%.2f", total / wire), fmt("<= %.1f ms (1.3 x wire + 500)", 1.3 * wire + 500),
+        total <= 1.3 * wire + 500);
     row("  program start to the first exchange", fmt("%.1f ms", beforeFirst), "", "", "");
     row("  first exchange to Ready", fmt("%.1f ms", total - beforeFirst), fmt("%.1f ms", wire),
         fmt("%.2f", (total - beforeFirst) / wire), "");
@@ -493,7 +500,8 @@ int main(int argc, char** argv)
     row(("  refresh: " + std::to_string(s.refreshReads) + " reads of 0x4D").c_str(), "", fmt("%.1f ms", refreshWire),
         "", "");
     row("script of 1,000 lines, paced", fmt("%.1f lines/s", paced.linesPerSecond), fmt("%.1f lines/s", lineLimit),
-        fmt("%.3f", paced.linesPerSecond / lineLimit), fmt(">= %.1f lines/s (95 %%)", 0.95 * lineLimit));
+        fmt("%.3f", paced.linesPerSecond / lineLimit), fmt(">= %.1f lines/s (95 %%)", 0.95 * lineLimit),
+        paced.linesPerSecond >= 0.95 * lineLimit);
     row("  median line", fmt("%.3f ms", paced.medianLineMs), fmt("%.3f ms", 20 * byteMs),
         fmt("%.3f", paced.medianLineMs / (20 * byteMs)), "");
     row("  the library alone, 1,000 paced writes", fmt("%.1f writes/s", library.writesPerSecond),
@@ -509,11 +517,14 @@ int main(int argc, char** argv)
         fmt("%.2f", paced.refreshMs / ((paced.refreshWrites * 20 + paced.refreshReads * 24) * byteMs)), "");
     row("  the same, unpaced", fmt("%.1f ms", unpaced.refreshMs), "", "", "");
     row(("full refresh, board unpaced (" + std::to_string(online.exchanges) + " exchanges)").c_str(),
-        fmt("%.2f ms", online.medianMs), "", "", fmt("< 20 ms (max of runs %.2f ms)", online.maxMs));
-    row("full refresh, offline", fmt("%.2f ms", offline.medianMs), "", "", fmt("< 20 ms (max of runs %.2f ms)", offline.maxMs));
+        fmt("%.2f ms", online.medianMs), "", "", fmt("< 20 ms (max of runs %.2f ms)", online.maxMs),
+        online.medianMs < 20);
+    row("full refresh, offline", fmt("%.2f ms", offline.medianMs), "", "",
+        fmt("< 20 ms (max of runs %.2f ms)", offline.maxMs), offline.medianMs < 20);
     std::printf("  changed, against the board: %s\n  changed, offline:           %s\n", online.changed.c_str(),
                 offline.changed.c_str());
-    row("peak memory (VmHWM) after all of the above", fmt("%.1f MB", peakKb / 1024.0), "", "", "< 80 MB");
+    row("peak memory (VmHWM) after all of the above", fmt("%.1f MB", peakKb / 1024.0), "", "", "< 80 MB",
+        peakKb / 1024.0 < 80);
     row("  a start-up alone (largest)", fmt("%.1f MB", startUpPeakKb / 1024.0), "", "", "");
     std::printf("targets: start-up <= 1.3 x wire + 0.5 s; paced script >= 95 %% of the wire limit; full refresh "
                 "< 20 ms; peak memory < 80 MB\n");

@@ -32,6 +32,11 @@ private:
 
 int main(int argc, char* argv[])
 {
+    ::testing::InitGoogleTest(&argc, argv);
+    // The build lists the tests to register them, without the tests' runtime folder: an
+    // application made then would leave $TMPDIR/runtime-USER behind.
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
@@ -40,7 +45,6 @@ int main(int argc, char* argv[])
     // No test reaches a library, and through it the machine's serial ports,
     // unless it chooses one.
     BoardLibrary::setFiles({});
-    ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     setDialogs(nullptr);
     return result;
