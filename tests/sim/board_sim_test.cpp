@@ -527,11 +527,11 @@ void leaveAfterFirstByte(Host& host)
 }
 
 // Gone right after a long request, whose answer starts on the line 22 ms later.
-// Gone halfway through the longest answer, 259 bytes that take 22 ms on the line.
-void leaveHalfwayThroughLongAnswer(Host& host)
+// Gone at the start of the longest answer, 2 + 257 bytes that take 22 ms on the line.
+void leaveAtTheStartOfALongAnswer(Host& host)
 {
     host.send(packet({0x10, 0x01, 0x46, 0x00, 250, 0x00}));
-    host.receive(2 + 128);
+    host.receive(2);
     host.close();
 }
 
@@ -573,8 +573,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Over the new open the board answers at once, not after the rest's time.
                       Leaving{"BackBeforeTheRest", {.splitDelay = 3s}, Fault::SplitAck, leaveAfterFirstByte},
                       Leaving{"PacedAnswerAfterTheClose", {.paced = true}, Fault::None, leaveAfterLongRequest},
-                      // Back while the rest would still be on the line.
-                      Leaving{"PacedAnswerCutShort", {.paced = true}, Fault::None, leaveHalfwayThroughLongAnswer, 4ms}),
+                      // Back while the rest would still be on the line, for 10 ms more.
+                      Leaving{"PacedAnswerCutShort", {.paced = true}, Fault::None, leaveAtTheStartOfALongAnswer, 10ms}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BoardTest, RequestOfAHostThatWentIsStillCarriedOut)

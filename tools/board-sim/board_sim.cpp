@@ -142,7 +142,7 @@ struct Board::Impl {
     void schedule(const std::vector<std::uint8_t>& bytes, Clock::time_point notBefore);
     void flushOutput(Clock::time_point now);
     void followOpeners();
-    void letGo();
+    void letGo(bool carryOutInput);
     void discardUnread();
     void closeLine();
     void print(const Request& r) const;
@@ -544,36 +544,48 @@ void Board::Impl::flushOutput(Clock::time_point now)
 // it did, or when somebody opened the device while the line was let go.
 void Board::Impl::followOpeners()
 {
+    auto nobodyThere = [this](short* revents) {
+        pollfd p{master.get(), POLLIN, 0};
+        if (::poll(&p, 1, 0) < 0)
+            p.revents = 0;
+        if (revents)
+            *revents = p.revents;
+        return (p.revents & POLLHUP) != 0;
+    };
     for (;;) {
         // Opens seen so far, the board's own in discardUnread among them; the master tells
         // what they came to.
         std::uint8_t events[4096];
         while (opens.get() >= 0 && ::read(opens.get(), events, sizeof events) > 0) {
         }
-        pollfd p{master.get(), POLLIN, 0};
-        if (::poll(&p, 1, 0) < 0)
-            return;
-        if (!(p.revents & POLLHUP)) {
+        short revents = 0;
+        if (!nobodyThere(&revents)) {
             hungUp = false;
             return;
         }
         // Let go already, and whoever opened it since has gone without a word.
-        if (hungUp && !(p.revents & POLLIN))
+        if (hungUp && !(revents & POLLIN))
             return;
-        letGo();
-        if (master.get() < 0)
+        readInput();
+        // Read with nobody there both before and after, the input is from users that have
+        // gone. If somebody opened the device meanwhile, it may be the newcomer's request,
+        // which must be answered.
+        const bool newcomer = !nobodyThere(nullptr);
+        letGo(!newcomer);
+        if (master.get() < 0 || newcomer) {
+            hungUp = false;
             return;
+        }
         hungUp = true;
     }
 }
 
-// Nobody has the line open. What the host sent before it went is carried out, as a real
-// board would have it by now, but nothing goes back: a real port drops what arrives while
-// nobody has it open, and what its last user did not read goes with the user.
-void Board::Impl::letGo()
+// The last user has gone. What it sent is carried out, as a real board would have it by now,
+// but nothing goes back: a real port drops what arrives while nobody has it open, and what
+// its last user did not read goes with the user.
+void Board::Impl::letGo(bool carryOutInput)
 {
-    readInput();
-    while (!in.empty() && master.get() >= 0) {
+    while (carryOutInput && !in.empty() && master.get() >= 0) {
         Timed t = in.front();
         in.pop_front();
         feed(t.byte, t.at);
