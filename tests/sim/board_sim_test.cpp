@@ -526,8 +526,8 @@ void leaveAfterFirstByte(Host& host)
     host.close();
 }
 
-// Gone right after a long request, whose answer starts on the line 22 ms later.
-// Gone at the start of the longest answer, 2 + 257 bytes that take 22 ms on the line.
+// Gone once the acknowledgement of the longest answer has come; the 259 bytes after it take
+// 22 ms on the line.
 void leaveAtTheStartOfALongAnswer(Host& host)
 {
     host.send(packet({0x10, 0x01, 0x46, 0x00, 250, 0x00}));
@@ -535,6 +535,7 @@ void leaveAtTheStartOfALongAnswer(Host& host)
     host.close();
 }
 
+// Gone right after a long request, whose answer starts on the line 22 ms later.
 void leaveAfterLongRequest(Host& host)
 {
     Bytes body{0x00, 0x01, 0x46, 0x00};
