@@ -14,10 +14,17 @@ cmake --build build -j"$(nproc)"
 
 ports=$(mktemp -d /tmp/vexo-ports-XXXXXX)
 sim=
-# However the run ends. The board may be gone already (Ctrl-C and a closed terminal reach
-# it too), so nothing in here may stop the clean-up.
+prog=
+# However the run ends: the program first, then the board, then the folder. Either may be
+# gone already (Ctrl-C and a closed terminal reach them too), so nothing in here may stop
+# the clean-up, not even another signal.
 cleanup() {
   set +e
+  trap '' HUP INT TERM
+  if [ -n "$prog" ]; then
+    kill -TERM "$prog" 2>/dev/null
+    wait "$prog" 2>/dev/null
+  fi
   if [ -n "$sim" ]; then
     kill "$sim" 2>/dev/null
     wait "$sim" 2>/dev/null
@@ -32,4 +39,12 @@ build/bin/board-sim --quiet --link "$ports" --port 1 > "$ports/board.log" &
 sim=$!
 for _ in $(seq 50); do [ -e "$ports/COM1" ] && break; sleep 0.1; done
 
-TOLLAN_PORT_DIR="$ports" build/bin/Vexo5120A
+# In the background, because bash runs a trap only once the command in the foreground has
+# ended, and a signal sent to this script alone must not wait for the window to close.
+# Started so, the program would ignore SIGINT: env gives it back its usual Ctrl-C.
+TOLLAN_PORT_DIR="$ports" env --default-signal=INT build/bin/Vexo5120A &
+prog=$!
+status=0
+wait "$prog" || status=$?
+prog=
+exit "$status"

@@ -491,6 +491,116 @@ TEST_F(BoardTest, HostMayCloseAndReopenWithoutTheBoardSpinning)
     expectProbeAnswered();
 }
 
+// ---- a host that goes in the middle of an exchange ----
+
+// How the host goes, e.g. stopped with Ctrl-C while it waits for an answer.
+struct Leaving {
+    const char* name;
+    Options options;
+    Fault fault;
+    void (*leave)(Host& host);
+    // Before the next host opens. A new program takes longer than this to start; the board
+    // notices a hang-up at once, but not within the microseconds a reopen from here takes.
+    std::chrono::milliseconds gap = 100ms;
+};
+
+void PrintTo(const Leaving& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// The answer has come but nobody read it.
+void leaveAnswerUnread(Host& host)
+{
+    host.send(kProbe);
+    pollfd p{host.fd(), POLLIN, 0};
+    ::poll(&p, 1, 1000);
+    host.close();
+}
+
+// Gone after the first byte of a split acknowledgement; the rest is still to come.
+void leaveAfterFirstByte(Host& host)
+{
+    host.send(kProbe);
+    host.receive(1);
+    host.close();
+}
+
+// Gone once the acknowledgement of the longest answer has come; the 259 bytes after it take
+// 22 ms on the line.
+void leaveAtTheStartOfALongAnswer(Host& host)
+{
+    host.send(packet({0x10, 0x01, 0x46, 0x00, 250, 0x00}));
+    host.receive(2);
+    host.close();
+}
+
+// Gone right after a long request, whose answer starts on the line 22 ms later.
+void leaveAfterLongRequest(Host& host)
+{
+    Bytes body{0x00, 0x01, 0x46, 0x00};
+    body.resize(255, 0x5A);
+    host.send(packet(body));
+    host.close();
+}
+
+class LeavingTest : public BoardTest, public ::testing::WithParamInterface<Leaving> {
+protected:
+    LeavingTest() : BoardTest(GetParam().options) {}
+};
+
+// As on a real port, nothing from the last user's exchange reaches the next one, which
+// gets a board ready for it.
+TEST_P(LeavingTest, NextHostFindsNothingStaleAndIsAnswered)
+{
+    const Leaving& c = GetParam();
+    board->injectFault(c.fault);
+    c.leave(*host);
+    ASSERT_TRUE(board->waitForRequests(1, 1s));
+    std::this_thread::sleep_for(c.gap);
+
+    host = std::make_unique<Host>(board->devicePath());
+    ASSERT_TRUE(host->isOpen());
+    EXPECT_TRUE(host->quietFor(100ms));
+    expectProbeAnswered();
+    EXPECT_TRUE(eventually([&] { return board->hostAcks() == 1; }));
+    EXPECT_EQ(board->strayBytes(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hosts, LeavingTest,
+    ::testing::Values(Leaving{"AnswerUnread", {}, Fault::None, leaveAnswerUnread},
+                      Leaving{"RestAfterTheClose", {.splitDelay = 30ms}, Fault::SplitAck, leaveAfterFirstByte},
+                      // Over the new open the board answers at once, not after the rest's time.
+                      Leaving{"BackBeforeTheRest", {.splitDelay = 3s}, Fault::SplitAck, leaveAfterFirstByte},
+                      Leaving{"PacedAnswerAfterTheClose", {.paced = true}, Fault::None, leaveAfterLongRequest},
+                      // Back while the rest would still be on the line, for 10 ms more.
+                      Leaving{"PacedAnswerCutShort", {.paced = true}, Fault::None, leaveAtTheStartOfALongAnswer, 10ms}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BoardTest, RequestOfAHostThatWentIsStillCarriedOut)
+{
+    board->setPaced(true);
+    host->send(packet({0x00, 0x01, 0x46, 0x20, 0x99}));
+    host->close();
+    ASSERT_TRUE(board->waitForRequests(1, 1s));
+    EXPECT_TRUE(eventually([&] { return board->codec(0x20) == 0x99; }));
+}
+
+// Only the last user going lets the line go: another one's answer is not lost.
+TEST_F(SplitAckTest, AnotherHostGoingLeavesTheAnswerInFlight)
+{
+    auto other = std::make_unique<Host>(board->devicePath());
+    ASSERT_TRUE(other->isOpen());
+    board->injectFault(Fault::SplitAck);
+    host->send(kProbe);
+    EXPECT_EQ(host->receive(1), Bytes{0x1F});
+    other.reset();
+    EXPECT_EQ(host->receive(8).size(), 8u);
+    host->send(kAck);
+    EXPECT_TRUE(eventually([&] { return board->hostAcks() == 1; }));
+}
+
 TEST_F(BoardTest, StopsWithARequestHalfReceivedOrAnAnswerPending)
 {
     host->send({0x1E, 0x10, 0x01, 0x02});

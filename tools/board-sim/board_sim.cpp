@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/inotify.h>
 #include <sys/prctl.h>
 #include <termios.h>
 #include <time.h>
@@ -42,6 +43,8 @@ constexpr std::chrono::nanoseconds kByteTime{86806};
 constexpr auto kSleepWindow = 2ms;
 constexpr auto kSpinWindow = 40us;
 constexpr auto kListenWindow = 300us;
+// How often a board that cannot watch the device for opens looks whether the line is back.
+constexpr auto kLookAgain = 20ms;
 
 [[noreturn]] void throwErrno(const char* what)
 {
@@ -138,6 +141,9 @@ struct Board::Impl {
     void respond(const Answer& answer, Fault fault, Clock::time_point at);
     void schedule(const std::vector<std::uint8_t>& bytes, Clock::time_point notBefore);
     void flushOutput(Clock::time_point now);
+    void followOpeners();
+    void letGo(bool carryOutInput);
+    void discardUnread();
     void closeLine();
     void print(const Request& r) const;
 
@@ -151,7 +157,7 @@ struct Board::Impl {
     const Clock::time_point started = Clock::now();
     std::string path;
     Fd master;
-    Fd keeper; // our own slave handle, so the master never sees a hang-up
+    Fd opens; // inotify on the device: tells when somebody opens it again after a hang-up
     Fd wakeFd;
     std::atomic<bool> paced;
     std::atomic<bool> stopping{false};
@@ -177,6 +183,7 @@ struct Board::Impl {
     std::deque<Timed> in;  // read from the line, not yet acted on
     std::deque<Timed> out; // waiting for their time to be sent
     bool writeBlocked = false;
+    bool hungUp = false; // nobody but the board has the line open
     Clock::time_point inClock{};
     Clock::time_point outClock{};
 
@@ -204,17 +211,20 @@ Board::Impl::Impl(Options opts) : options(opts), paced(opts.paced)
     if (flags < 0 || fcntl(master.get(), F_SETFL, flags | O_NONBLOCK) != 0)
         throwErrno("fcntl");
 
-    keeper.reset(::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
-    if (keeper.get() < 0)
-        throwErrno("open pty slave");
     // Raw from the start: nothing the library sends before it sets the line up is echoed.
+    // The master's termios calls reach the slave's settings.
     termios tio{};
-    if (tcgetattr(keeper.get(), &tio) != 0)
+    if (tcgetattr(master.get(), &tio) != 0)
         throwErrno("tcgetattr");
     cfmakeraw(&tio);
     cfsetspeed(&tio, B115200);
-    if (tcsetattr(keeper.get(), TCSANOW, &tio) != 0)
+    if (tcsetattr(master.get(), TCSANOW, &tio) != 0)
         throwErrno("tcsetattr");
+
+    // Without it the board still notices opens, by looking now and then.
+    opens.reset(inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
+    if (opens.get() >= 0 && inotify_add_watch(opens.get(), name, IN_OPEN) < 0)
+        opens.reset();
 
     wakeFd.reset(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     if (wakeFd.get() < 0)
@@ -284,10 +294,17 @@ void Board::Impl::wait(std::optional<Clock::time_point> inDue, std::optional<Clo
         timeout = toTimespec(left);
         timeoutPtr = &timeout;
     }
+    // A hung-up master reports so on every poll: the board waits for somebody to open the
+    // device instead, or looks again now and then if it cannot be told.
+    const timespec lookAgain = toTimespec(kLookAgain);
+    if (hungUp && opens.get() < 0 && !timeoutPtr)
+        timeoutPtr = &lookAgain;
     pollfd fds[2] = {{wakeFd.get(), POLLIN, 0},
                      {master.get(), static_cast<short>(POLLIN | (writeBlocked ? POLLOUT : 0)), 0}};
-    int n = ppoll(fds, master.get() >= 0 ? 2 : 1, timeoutPtr, nullptr);
-    if (n <= 0)
+    if (hungUp)
+        fds[1] = {opens.get(), POLLIN, 0};
+    int n = ppoll(fds, master.get() >= 0 && fds[1].fd >= 0 ? 2 : 1, timeoutPtr, nullptr);
+    if (n < 0)
         return;
     if (fds[0].revents & POLLIN) {
         std::uint64_t count;
@@ -295,10 +312,17 @@ void Board::Impl::wait(std::optional<Clock::time_point> inDue, std::optional<Clo
     }
     if (master.get() < 0)
         return;
+    if (hungUp) {
+        if (opens.get() < 0 || fds[1].revents)
+            followOpeners();
+        return;
+    }
     if (fds[1].revents & POLLOUT)
         writeBlocked = false;
     if (fds[1].revents & (POLLIN | POLLHUP | POLLERR))
         readInput();
+    if (fds[1].revents & POLLHUP)
+        followOpeners();
 }
 
 void Board::Impl::readInput()
@@ -486,6 +510,13 @@ void Board::Impl::schedule(const std::vector<std::uint8_t>& bytes, Clock::time_p
 void Board::Impl::flushOutput(Clock::time_point now)
 {
     while (master.get() >= 0 && !writeBlocked && !out.empty() && out.front().at <= now) {
+        // A paced answer is written byte by byte without a poll of the line in between: a host
+        // that went meanwhile must not find the rest waiting for the next one.
+        pollfd p{master.get(), 0, 0};
+        if (::poll(&p, 1, 0) == 1 && (p.revents & POLLHUP)) {
+            followOpeners();
+            return;
+        }
         std::uint8_t buf[1024];
         std::size_t n = 0;
         while (n < out.size() && n < sizeof buf && out[n].at <= now) {
@@ -509,11 +540,96 @@ void Board::Impl::flushOutput(Clock::time_point now)
     }
 }
 
+// The master reports a hang-up for as long as no descriptor of the slave is open. Called when
+// it did, or when somebody opened the device while the line was let go.
+void Board::Impl::followOpeners()
+{
+    auto nobodyThere = [this](short* revents) {
+        pollfd p{master.get(), POLLIN, 0};
+        if (::poll(&p, 1, 0) < 0)
+            p.revents = 0;
+        if (revents)
+            *revents = p.revents;
+        return (p.revents & POLLHUP) != 0;
+    };
+    for (;;) {
+        // Opens seen so far, the board's own in discardUnread among them; the master tells
+        // what they came to.
+        std::uint8_t events[4096];
+        while (opens.get() >= 0 && ::read(opens.get(), events, sizeof events) > 0) {
+        }
+        short revents = 0;
+        if (!nobodyThere(&revents)) {
+            hungUp = false;
+            return;
+        }
+        // Let go already, and whoever opened it since has gone without a word.
+        if (hungUp && !(revents & POLLIN))
+            return;
+        readInput();
+        // Read with nobody there both before and after, the input is from users that have
+        // gone. If somebody opened the device meanwhile, it may be the newcomer's request,
+        // which must be answered.
+        const bool newcomer = !nobodyThere(nullptr);
+        letGo(!newcomer);
+        if (master.get() < 0 || newcomer) {
+            hungUp = false;
+            return;
+        }
+        hungUp = true;
+    }
+}
+
+// The last user has gone. What it sent is carried out, as a real board would have it by now,
+// but nothing goes back: a real port drops what arrives while nobody has it open, and what
+// its last user did not read goes with the user.
+void Board::Impl::letGo(bool carryOutInput)
+{
+    while (carryOutInput && !in.empty() && master.get() >= 0) {
+        Timed t = in.front();
+        in.pop_front();
+        feed(t.byte, t.at);
+    }
+    if (master.get() < 0)
+        return; // a Close fault among them
+    out.clear();
+    writeBlocked = false;
+    rx = Rx::Idle;
+    packet.clear();
+    extraAfterHostAck = false;
+    // The next user's line is idle, however far ahead the last one's answers were booked.
+    inClock = {};
+    outClock = {};
+    discardUnread();
+}
+
+// Drops the board's bytes that wait in the slave for a reader.
+void Board::Impl::discardUnread()
+{
+    // Only a descriptor of the slave flushes them all: the master's flush reaches the slave's
+    // line discipline but misses bytes still on their way into it.
+    Fd peer;
+    peer.reset(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (peer.get() >= 0) {
+        ::tcflush(peer.get(), TCIFLUSH);
+        return;
+    }
+    // Refused: a program killed while it had the line leaves it exclusive, and then only root
+    // may open it. Flushed from the master twice, a moment apart, nothing was seen to stay.
+    termios tio{};
+    if (tcgetattr(master.get(), &tio) != 0)
+        return;
+    tcsetattr(master.get(), TCSAFLUSH, &tio);
+    std::this_thread::sleep_for(1ms);
+    tcsetattr(master.get(), TCSAFLUSH, &tio);
+}
+
 void Board::Impl::closeLine()
 {
-    keeper.reset();
     // Closing the master hangs up every other opener of the device before it returns.
     master.reset();
+    opens.reset();
+    hungUp = false;
     in.clear();
     out.clear();
     writeBlocked = false;
