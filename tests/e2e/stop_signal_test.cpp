@@ -4,6 +4,8 @@
 
 #include "whole_program.h"
 
+#include "line_mode.h"
+
 #include "stop_signals.h"
 
 #include <QSemaphore>
@@ -81,6 +83,23 @@ using namespace wholeprogram;
 
 using namespace std::chrono_literals;
 
+// Starts a program with its output going nowhere, in `folder` when one is given;
+// -1 when it cannot be started.
+pid_t spawnQuietly(char* const argv[], char* const envp[], const char* folder = nullptr)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (folder)
+        posix_spawn_file_actions_addchdir_np(&actions, folder);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
 // Started in `folder`, on Qt's offscreen platform, finding its board through
 // TOLLAN_PORT_DIR; output goes nowhere.
 pid_t startProgram(const std::string& folder)
@@ -95,17 +114,7 @@ pid_t startProgram(const std::string& folder)
     envp.push_back(nullptr);
     char program[] = VEXO_PROGRAM;
     char* argv[] = {program, nullptr};
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, program, &actions, nullptr, argv, envp.data()) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
+    return spawnQuietly(argv, envp.data(), folder.c_str());
 }
 
 // The start-up has read the last register of the image: the port is open and
@@ -141,18 +150,7 @@ void stopForGood(pid_t pid)
     ::waitpid(pid, nullptr, 0);
 }
 
-// The line is in exclusive mode: its driver turns away a new open, or, for
-// root, says so when asked.
-bool exclusive(const std::string& device)
-{
-    const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == EBUSY;
-    int on = 0;
-    EXPECT_EQ(::ioctl(fd, TIOCGEXCL, &on), 0);
-    ::close(fd);
-    return on != 0;
-}
+using testsupport::lineExclusive;
 
 TEST(StopSignal, EndsTheProgramAndLeavesTheLineAsFound)
 {
@@ -176,7 +174,7 @@ TEST(StopSignal, EndsTheProgramAndLeavesTheLineAsFound)
         EXPECT_EQ(ended, sig) << "ended as a signalled program ends";
 
         // Exclusive mode left on would turn away the next start, for anyone but root.
-        EXPECT_FALSE(exclusive(board.devicePath())) << "the line was left in exclusive mode";
+        EXPECT_FALSE(lineExclusive(board.devicePath())) << "the line was left in exclusive mode";
     }
 }
 
@@ -222,13 +220,7 @@ public:
         char linkOption[] = "--link";
         std::string folder = portFolder;
         char* argv[] = {program, quiet, linkOption, folder.data(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&pid_, program, &actions, nullptr, argv, environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
+        pid_ = spawnQuietly(argv, environ);
         for (auto end = std::chrono::steady_clock::now() + 10s; pid_ > 0 && std::chrono::steady_clock::now() < end;
              std::this_thread::sleep_for(10ms)) {
             std::error_code missing;
@@ -364,7 +356,7 @@ TEST_F(StoppedProgram, InTheMiddleOfThePortsOpenItStillLetsThePortGo)
         SCOPED_TRACE(moment);
         stopAfterRequest = request;
         EXPECT_EQ(endedByInChild({exit()}), SIGTERM);
-        EXPECT_FALSE(exclusive(board.devicePath())) << "the line was left in exclusive mode";
+        EXPECT_FALSE(lineExclusive(board.devicePath())) << "the line was left in exclusive mode";
     }
     stopAfterRequest = 0;
 }

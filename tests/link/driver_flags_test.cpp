@@ -5,11 +5,11 @@
 // library's calls bind to ahead of the C library's, and plays a serial driver on the
 // simulated boards' lines.
 #include "link_fixture.h"
+#include "line_mode.h"
 
 #include <cerrno>
 #include <condition_variable>
 #include <cstdarg>
-#include <fcntl.h>
 #include <linux/serial.h>
 #include <map>
 #include <mutex>
@@ -133,17 +133,7 @@ protected:
         EXPECT_EQ(::stat(ports_.com(n).c_str(), &st), 0);
         return st.st_rdev;
     }
-    // The driver turns away an open of a line in exclusive mode, except root's.
-    bool exclusive(int n)
-    {
-        const int fd = ::open(ports_.com(n).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            return errno == EBUSY;
-        int on = 0;
-        EXPECT_EQ(::ioctl(fd, TIOCGEXCL, &on), 0);
-        ::close(fd);
-        return on != 0;
-    }
+    bool exclusive(int n) { return testsupport::lineExclusive(ports_.com(n)); }
 
     boardsim::Board good_;
 };

@@ -499,9 +499,6 @@ struct Leaving {
     Options options;
     Fault fault;
     void (*leave)(Host& host);
-    // Before the next host opens. A new program takes longer than this to start; the board
-    // notices a hang-up at once, but not within the microseconds a reopen from here takes.
-    std::chrono::milliseconds gap = 100ms;
 };
 
 void PrintTo(const Leaving& c, std::ostream* os)
@@ -557,7 +554,9 @@ TEST_P(LeavingTest, NextHostFindsNothingStaleAndIsAnswered)
     board->injectFault(c.fault);
     c.leave(*host);
     ASSERT_TRUE(board->waitForRequests(1, 1s));
-    std::this_thread::sleep_for(c.gap);
+    // A new program takes longer to start than the board takes to notice; a reopen from
+    // here could come first.
+    ASSERT_TRUE(board->waitForLetGo(1, 1s));
 
     host = std::make_unique<Host>(board->devicePath());
     ASSERT_TRUE(host->isOpen());
@@ -574,8 +573,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Over the new open the board answers at once, not after the rest's time.
                       Leaving{"BackBeforeTheRest", {.splitDelay = 3s}, Fault::SplitAck, leaveAfterFirstByte},
                       Leaving{"PacedAnswerAfterTheClose", {.paced = true}, Fault::None, leaveAfterLongRequest},
-                      // Back while the rest would still be on the line, for 10 ms more.
-                      Leaving{"PacedAnswerCutShort", {.paced = true}, Fault::None, leaveAtTheStartOfALongAnswer, 10ms}),
+                      // Back while the rest would still be on the line.
+                      Leaving{"PacedAnswerCutShort", {.paced = true}, Fault::None, leaveAtTheStartOfALongAnswer}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BoardTest, RequestOfAHostThatWentIsStillCarriedOut)

@@ -168,6 +168,7 @@ struct Board::Impl {
     std::size_t hostAcks = 0;
     std::size_t strayBytes = 0;
     bool lineClosed = false;
+    std::size_t linesLetGo = 0;
     std::array<std::uint8_t, 256> codec{};
     std::array<std::uint8_t, 256> iface{};
     std::array<std::uint16_t, 256> receiver{};
@@ -577,6 +578,11 @@ void Board::Impl::followOpeners()
             return;
         }
         hungUp = true;
+        {
+            std::lock_guard lk(mu);
+            ++linesLetGo;
+        }
+        logChanged.notify_all();
     }
 }
 
@@ -808,6 +814,12 @@ bool Board::waitForLineClosed(std::chrono::milliseconds timeout) const
 {
     std::unique_lock lk(impl_->mu);
     return impl_->logChanged.wait_for(lk, timeout, [&] { return impl_->lineClosed; });
+}
+
+bool Board::waitForLetGo(std::size_t n, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lk(impl_->mu);
+    return impl_->logChanged.wait_for(lk, timeout, [&] { return impl_->linesLetGo >= n; });
 }
 
 std::size_t Board::hostAcks() const

@@ -71,6 +71,9 @@ public:
     // Waits until the board has closed its side of the line (Fault::Close) and the close has
     // returned: from then on the other side is hung up for good. False on time-out.
     bool waitForLineClosed(std::chrono::milliseconds timeout) const;
+    // Waits until the line has been let go n times in all: its last user closed it, and the
+    // board dropped what that user had not read. False on time-out.
+    bool waitForLetGo(std::size_t n, std::chrono::milliseconds timeout) const;
     // Host acknowledgements (1F 00 from the library) received after replies.
     std::size_t hostAcks() const;
     // Bytes that arrived where the board expected a host acknowledgement or a start byte but
